@@ -1,0 +1,134 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace app {
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* argument;  // nullptr for a switch
+    const char* help;
+    std::function<std::string(Options&, const std::string&)> apply;  // returns an error or ""
+};
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--headless", nullptr, "run without a window or sound (tests, servers, autoplay)",
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--frames", "N", "run N frames, then exit 0",
+         [](Options& o, const std::string& value) {
+             std::int64_t frames = 0;
+             if (!ParseWhole(value, frames) || frames < 0) {
+                 return "--frames needs a whole number of frames (0 or more), got '" + value + "'";
+             }
+             o.frames = frames;
+             return std::string();
+         }},
+        {"--seconds", "S", "run S seconds of game time, then exit 0",
+         [](Options& o, const std::string& value) {
+             double seconds = 0.0;
+             if (!ParseWhole(value, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
+                 return "--seconds needs a number of seconds (0 or more), got '" + value + "'";
+             }
+             o.seconds = seconds;
+             return std::string();
+         }},
+        {"--seed", "N", "seed of the game's random numbers (same seed, same game)",
+         [](Options& o, const std::string& value) {
+             std::uint32_t seed = 0;
+             if (!ParseWhole(value, seed)) {
+                 return "--seed needs a whole number from 0 to 4294967295, got '" + value + "'";
+             }
+             o.seed = seed;
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "where saves live (default: the user's data directory)",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--data-dir needs a folder");
+             o.dataDir = value;
+             return std::string();
+         }},
+        {"--assets", "DIR", "where the game's assets are (default: next to the program or the source tree)",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--assets needs a folder");
+             o.assetsDir = value;
+             return std::string();
+         }},
+        {"--help", nullptr, "show this help",
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return specs;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+            hasInlineValue = true;
+        }
+        if (arg == "-h") arg = "--help";
+        const OptionSpec* spec = nullptr;
+        for (const auto& candidate : Specs()) {
+            if (arg == candidate.name) spec = &candidate;
+        }
+        if (!spec) {
+            result.error = "unknown option '" + args[i] + "'";
+            return result;
+        }
+        if (spec->argument) {
+            if (!hasInlineValue) {
+                if (i + 1 >= args.size()) {
+                    result.error = std::string(spec->name) + " needs a value (" + spec->argument + ")";
+                    return result;
+                }
+                value = args[++i];
+            }
+        } else if (hasInlineValue) {
+            result.error = std::string(spec->name) + " takes no value";
+            return result;
+        }
+        if (std::string error = spec->apply(result.options, value); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    if (result.options.frames && result.options.seconds) {
+        result.error = "use --frames or --seconds, not both";
+    }
+    return result;
+}
+
+std::string Usage() {
+    std::string text = "usage: motel [options]\n\nPlays the motel game in a window; headless with --headless.\n\noptions:\n";
+    for (const auto& spec : Specs()) {
+        std::string left = std::string("  ") + spec.name + (spec.argument ? std::string(" ") + spec.argument : "");
+        if (left.size() < 20) left.resize(20, ' ');
+        text += left + " " + spec.help + "\n";
+    }
+    return text;
+}
+
+}  // namespace app

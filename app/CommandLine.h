@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the player or a test asked for on the command line.
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;       // stop after this much game time
+    std::optional<std::uint32_t> seed;
+    std::filesystem::path dataDir;    // empty: the user's data directory
+    std::filesystem::path assetsDir;  // empty: found next to the program or in the source tree
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+    bool Ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

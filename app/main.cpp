@@ -1,0 +1,119 @@
+// The motel game's program: reads the command line, sets up the engine and runs the stage.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Paths.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) { g_stopRequested = 1; }
+
+// How long a headless run picked for want of a display lasts, when nobody said.
+constexpr double kFallbackHeadlessSeconds = 60.0;
+// Headless frames advance the simulated clock by this much: the phone's 60 frames a second.
+constexpr double kHeadlessFrameStep = 1.0 / 60.0;
+
+int RunHeadless(const app::Options& options) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::EngineSettings settings;
+    settings.clock = clock;
+    settings.seed = options.seed.value_or(1);
+    engine::Engine engine(settings);
+    scene::RegisterScenes(engine);
+    engine.LoadScene(scene::kStageScene);
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    double simulated = 0.0;
+    double nextReport = 10.0;
+    auto done = [&] {
+        if (g_stopRequested || engine.QuitRequested()) return true;
+        if (options.frames) return frames >= *options.frames;
+        if (options.seconds) return simulated + 1e-9 >= *options.seconds;
+        return false;
+    };
+    while (!done()) {
+        clock->Advance(kHeadlessFrameStep);
+        engine.RunFrame();
+        ++frames;
+        simulated = engine.RealtimeSinceStartup();
+        if (simulated >= nextReport) {
+            std::printf("motel: %.0f s of game time played\n", simulated);
+            std::fflush(stdout);
+            nextReport += 10.0;
+        }
+    }
+    engine.Shutdown();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("motel: ran %lld frames, %.2f s of game time, in %.2f s of wall time\n",
+                static_cast<long long>(frames), simulated, wall);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "motel: %s\n\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    app::Options options = parsed.options;
+    if (options.help) {
+        std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+
+    auto assets = app::FindAssetsDir(options.assetsDir, app::ProgramDir(argv[0]));
+    if (!assets) {
+        if (!options.assetsDir.empty()) {
+            std::fprintf(stderr, "motel: --assets: no such folder: %s\n", options.assetsDir.c_str());
+        } else {
+            std::fprintf(stderr, "motel: the game's assets folder was not found next to the program; "
+                                 "name it with --assets DIR\n");
+        }
+        return 2;
+    }
+    engine::Application::SetAssetsPath(*assets);
+    engine::Application::SetPersistentDataPath(options.dataDir.empty() ? engine::Application::DefaultDataPath()
+                                                                        : options.dataDir);
+
+    if (!options.headless) {
+        if (!app::HasDisplay()) {
+            std::printf("motel: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
+        } else {
+            std::printf("motel: this build has no desktop window yet: running headless.\n");
+        }
+        options.headless = true;
+        if (!options.frames && !options.seconds) options.seconds = kFallbackHeadlessSeconds;
+    }
+
+    char limit[64];
+    if (options.frames) {
+        std::snprintf(limit, sizeof limit, "%lld frames", static_cast<long long>(*options.frames));
+    } else if (options.seconds) {
+        std::snprintf(limit, sizeof limit, "%g s of game time", *options.seconds);
+    } else {
+        std::snprintf(limit, sizeof limit, "until stopped (Ctrl+C)");
+    }
+    std::printf("motel: headless, seed %u, assets %s, saves in %s, running %s\n", options.seed.value_or(1),
+                assets->c_str(), engine::Application::PersistentDataPath().c_str(), limit);
+    std::fflush(stdout);
+    return RunHeadless(options);
+}

@@ -1,0 +1,39 @@
+#include "engine/core/Application.h"
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+std::filesystem::path& DataPath() {
+    static std::filesystem::path path = Application::DefaultDataPath();
+    return path;
+}
+
+std::filesystem::path& Assets() {
+    static std::filesystem::path path = "assets";
+    return path;
+}
+
+}  // namespace
+
+void Application::Quit() {
+    if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();
+}
+
+const std::filesystem::path& Application::PersistentDataPath() { return DataPath(); }
+void Application::SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
+const std::filesystem::path& Application::AssetsPath() { return Assets(); }
+void Application::SetAssetsPath(std::filesystem::path path) { Assets() = std::move(path); }
+
+std::filesystem::path Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "motel";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "motel";
+    }
+    return std::filesystem::current_path() / "motel-data";
+}
+
+}  // namespace engine

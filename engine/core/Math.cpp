@@ -1,0 +1,73 @@
+#include "engine/core/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) wrapped += 360.0f;
+    // fmod of a value a hair below 360 can round to 360 after the addition.
+    if (wrapped >= 360.0f) wrapped -= 360.0f;
+    return wrapped;
+}
+
+}  // namespace
+
+Quaternion AngleAxis(float degrees, const Vector3& axis) {
+    Vector3 unit = Normalized(axis);
+    if (SqrMagnitude(unit) == 0.0f) return QuaternionIdentity();
+    return glm::angleAxis(glm::radians(degrees), unit);
+}
+
+Quaternion Euler(float x, float y, float z) {
+    return AngleAxis(y, Vec3::up) * AngleAxis(x, Vec3::right) * AngleAxis(z, Vec3::forward);
+}
+
+Vector3 EulerAngles(const Quaternion& rotation) {
+    // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    float r12 = m[2][1];
+    float x = std::asin(std::clamp(-r12, -1.0f, 1.0f));
+    float y;
+    float z;
+    if (std::abs(r12) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: yaw and roll turn about the same axis, so put it all in yaw.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+    Vector3 f = Normalized(forward);
+    if (SqrMagnitude(f) == 0.0f) return QuaternionIdentity();
+    Vector3 r = glm::cross(up, f);
+    if (SqrMagnitude(r) < 1e-12f) {
+        // Forward is parallel to up: any right angle will do, pick one that is stable.
+        r = glm::cross(std::abs(f.y) < 0.9f ? Vec3::up : Vec3::forward, f);
+    }
+    r = glm::normalize(r);
+    Vector3 u = glm::cross(f, r);
+    glm::mat3 basis(r, u, f);
+    return glm::normalize(glm::quat_cast(basis));
+}
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+float Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
+
+float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+
+Vector3 Normalized(const Vector3& v) {
+    float length = std::sqrt(SqrMagnitude(v));
+    if (length < 1e-7f) return Vec3::zero;
+    return v / length;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A part of the engine that takes its turn in the frame without being a component: input,
+// physics, tweens, cameras, drawing, the key-value store. Subsystems are owned by the engine
+// and called in the order they were added.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+
+    // Start of the frame, before any physics step: read the platform's input here.
+    virtual void EarlyUpdate() {}
+    // One physics step of `fixedDeltaTime`, after every FixedUpdate of the step; trigger
+    // contacts are delivered from here through Engine::DispatchTrigger.
+    virtual void PhysicsStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
+    // After every Update, before the delayed calls: tweens advance here.
+    virtual void AfterUpdate() {}
+    // After every LateUpdate: cameras settle here.
+    virtual void AfterLateUpdate() {}
+    // Last in the frame: drawing.
+    virtual void Render() {}
+
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    // Around a scene load: everything not kept has been destroyed / the new scene is awake.
+    virtual void OnSceneUnloaded(const std::string& name) { (void)name; }
+    virtual void OnSceneLoaded(const std::string& name) { (void)name; }
+};
+
+}  // namespace engine
