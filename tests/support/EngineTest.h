@@ -20,6 +20,7 @@ class Journal {
 public:
     // Only these callbacks are written down (all when empty).
     explicit Journal(std::set<std::string> only = {}) : _only(std::move(only)) {}
+    void SetOnly(std::set<std::string> only) { _only = std::move(only); }
 
     void Note(const std::string& label, const std::string& callback) {
         if (_only.empty() || _only.count(callback)) _events.push_back(label + "." + callback);
@@ -110,6 +111,8 @@ protected:
         return engine::GameObject::Create(label)->AddComponent<Recorder>(journal, label);
     }
 
+    // Declared before the engine: components still write to it while the engine shuts down.
+    Journal journal;
     std::shared_ptr<engine::ManualClock> clock;
     std::unique_ptr<engine::Engine> engine;
 };
