@@ -27,21 +27,24 @@ Quaternion Euler(float x, float y, float z) {
 }
 
 Vector3 EulerAngles(const Quaternion& rotation) {
-    // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
-    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    float r12 = m[2][1];
-    float x = std::asin(std::clamp(-r12, -1.0f, 1.0f));
-    float y;
-    float z;
-    if (std::abs(r12) < 0.99999f) {
+    // R = Ry * Rx * Rz, worked out in double: near straight up or down the yaw and roll terms
+    // shrink with cos(pitch), and float rounding there would turn the rotation visibly.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));  // indexed [column][row]
+    const double r12 = m[2][1];
+    const double cosPitch = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    double x = std::atan2(-r12, cosPitch);
+    double y;
+    double z;
+    if (cosPitch > 1e-9) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Looking straight up or down: yaw and roll turn about the same axis, so put it all in yaw.
+        // Straight up or down: yaw and roll turn about the same axis, so put it all in yaw.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    return {Wrap360(static_cast<float>(glm::degrees(x))), Wrap360(static_cast<float>(glm::degrees(y))),
+            Wrap360(static_cast<float>(glm::degrees(z)))};
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

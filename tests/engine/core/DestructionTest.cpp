@@ -63,13 +63,15 @@ TEST_F(DestructionTest, DestroyImmediateActsAtOnceEvenInsideACallback) {
     auto* first = MakeRecorded("first", journal);
     auto* second = MakeRecorded("second", journal);
     Ref<Recorder> secondRef(second);
+    int secondUpdates = 0;
+    second->onUpdate = [&](Recorder&) { ++secondUpdates; };
     first->onUpdate = [&](Recorder& self) {
         if (self.updates != 1) return;
         engine::DestroyImmediate(second->GetGameObject());
         EXPECT_FALSE(secondRef) << "gone before the call returns";
     };
     RunFrames(1);
-    EXPECT_EQ(second->updates, 0) << "destroyed before its turn in the same loop";
+    EXPECT_EQ(secondUpdates, 0) << "destroyed before its turn in the same loop";
     EXPECT_EQ(journal.Take(), (Events{"second.OnDestroy"}));
     RunFrames(2);  // the freed slot is tidied away without trouble
     EXPECT_EQ(first->updates, 3);
