@@ -99,7 +99,9 @@ void Engine::RunPendingStarts() {
             _pendingStarts[i] = nullptr;
             continue;
         }
-        if (!component->_live || component->_pendingDestroy) continue;  // waits until active and enabled
+        if (!component->_live || component->_pendingDestroy || component->_gameObject->IsPendingDestroy()) {
+            continue;  // waits until active and enabled
+        }
         _pendingStarts[i] = nullptr;
         component->_startQueued = false;
         component->_started = true;
@@ -125,7 +127,7 @@ void Engine::RunBehaviours(Phase phase) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _behaviours[i];
         if (!component || !component->_started || !component->_live || component->_pendingDestroy ||
-            component->_gameObject->_pendingDestroy) {
+            component->_gameObject->IsPendingDestroy()) {
             continue;
         }
         switch (phase) {
@@ -316,11 +318,9 @@ void Engine::Shutdown() {
 
 void Engine::Destroy(GameObject* object) {
     if (!object || object->IsDestroyed() || object->_pendingDestroy) return;
-    std::function<void(GameObject&)> mark = [&](GameObject& at) {
-        at._pendingDestroy = true;
-        for (Transform* child : at._transform->_children) mark(*child->_gameObject);
-    };
-    mark(*object);
+    // Only the object itself is marked: its subtree is whatever hangs below it when the frame
+    // ends, so a child taken out before then lives on.
+    object->_pendingDestroy = true;
     _destroyQueue.emplace_back(object);
 }
 

@@ -13,7 +13,7 @@ GameObject* GameObject::Create(std::string name) { return Engine::Current().NewO
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (const auto& object : Engine::Current()._objects) {
-        if (object && !object->IsDestroyed() && !object->_pendingDestroy && object->_activeInHierarchy &&
+        if (object && !object->IsDestroyed() && !object->IsPendingDestroy() && object->_activeInHierarchy &&
             object->_tag == tag) {
             return object.get();
         }
@@ -24,7 +24,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (const auto& object : Engine::Current()._objects) {
-        if (object && !object->IsDestroyed() && !object->_pendingDestroy && object->_activeInHierarchy &&
+        if (object && !object->IsDestroyed() && !object->IsPendingDestroy() && object->_activeInHierarchy &&
             object->_tag == tag) {
             out.push_back(object.get());
         }
@@ -34,7 +34,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 GameObject* GameObject::Find(std::string_view name) {
     for (const auto& object : Engine::Current()._objects) {
-        if (object && !object->IsDestroyed() && !object->_pendingDestroy && object->_activeInHierarchy &&
+        if (object && !object->IsDestroyed() && !object->IsPendingDestroy() && object->_activeInHierarchy &&
             object->_name == name) {
             return object.get();
         }
@@ -51,6 +51,13 @@ GameObject* GameObject::ChildObject(std::size_t index) const {
 GameObject* GameObject::ParentObject() const {
     Transform* parent = _transform->Parent();
     return parent ? parent->GetGameObject() : nullptr;
+}
+
+bool GameObject::IsPendingDestroy() const {
+    for (const GameObject* at = this; at; at = at->ParentObject()) {
+        if (at->_pendingDestroy) return true;
+    }
+    return false;
 }
 
 void GameObject::SetLayer(int layer) {

@@ -50,8 +50,9 @@ public:
 
     Transform* GetTransform() const { return _transform; }
     Engine& GetEngine() const { return *_engine; }
-    // True between Destroy and the end of the frame, when the object goes.
-    bool IsPendingDestroy() const { return _pendingDestroy; }
+    // True between Destroy (of this object or of one above it) and the end of the frame, when
+    // the object goes.
+    bool IsPendingDestroy() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);

@@ -58,6 +58,24 @@ TEST_F(DestructionTest, DestroyingAParentTakesTheWholeTreeAndOnlyWokenComponents
     EXPECT_EQ(engine->ObjectCount(), before - 3);
 }
 
+TEST_F(DestructionTest, AChildTakenOutOfATreeMarkedForDestructionLivesOn) {
+    // A guest holding a money package is destroyed; the package is handed back to its pool
+    // root in the same frame and must keep working.
+    GameObject* guest = GameObject::Create("guest");
+    auto* package = MakeRecorded("package", journal);
+    GameObject* pool = GameObject::Create("CollectableItemPool");
+    package->GetTransform()->SetParent(guest->GetTransform(), false);
+    RunFrames(1);
+    engine::Destroy(guest);
+    EXPECT_TRUE(package->GetGameObject()->IsPendingDestroy()) << "it goes with the guest if left there";
+    package->GetTransform()->SetParent(pool->GetTransform(), false);
+    EXPECT_FALSE(package->GetGameObject()->IsPendingDestroy());
+    Ref<GameObject> packageRef(package->GetGameObject());
+    RunFrames(2);
+    ASSERT_TRUE(packageRef);
+    EXPECT_EQ(package->updates, 3);
+}
+
 TEST_F(DestructionTest, DestroyImmediateActsAtOnceEvenInsideACallback) {
     journal.SetOnly({"OnDestroy"});
     auto* first = MakeRecorded("first", journal);
