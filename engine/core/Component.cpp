@@ -35,7 +35,7 @@ std::string Component::Describe() const {
 std::uint64_t Component::DelayCall(float seconds, std::function<void()> action) {
     Engine& engine = _gameObject->GetEngine();
     if (_destroyed || !_gameObject->ActiveInHierarchy() || _gameObject->IsPendingDestroy()) {
-        Log::Warning("core", "DelayCall on " + Describe() + " while its object is inactive: the call is dropped");
+        Log::Warning("core", "DelayCall on " + Describe() + " while its object is inactive or being destroyed: the call is dropped");
         return 0;
     }
     Scheduler::Request request;
