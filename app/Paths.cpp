@@ -9,7 +9,8 @@ std::optional<std::filesystem::path> FindAssetsDir(const std::filesystem::path& 
                                                    const std::filesystem::path& programDir) {
     std::error_code error;
     if (!requested.empty()) {
-        if (std::filesystem::is_directory(requested, error)) return std::filesystem::absolute(requested, error);
+        if (std::filesystem::is_directory(requested, error))
+            return std::filesystem::absolute(requested, error);
         return std::nullopt;
     }
     const std::filesystem::path candidates[] = {
@@ -20,7 +21,8 @@ std::optional<std::filesystem::path> FindAssetsDir(const std::filesystem::path& 
 #endif
     };
     for (const auto& candidate : candidates) {
-        if (std::filesystem::is_directory(candidate, error)) return candidate;
+        if (std::filesystem::is_directory(candidate, error))
+            return candidate;
     }
     return std::nullopt;
 }
@@ -28,7 +30,8 @@ std::optional<std::filesystem::path> FindAssetsDir(const std::filesystem::path& 
 std::filesystem::path ProgramDir(const char* argv0) {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return self.parent_path();
+    if (!error)
+        return self.parent_path();
     return std::filesystem::absolute(argv0 ? argv0 : ".", error).parent_path();
 }
 

@@ -18,7 +18,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 // How long a headless run picked for want of a display lasts, when nobody said.
 constexpr double kFallbackHeadlessSeconds = 60.0;
@@ -42,9 +44,12 @@ int RunHeadless(const app::Options& options) {
     double simulated = 0.0;
     double nextReport = 10.0;
     auto done = [&] {
-        if (g_stopRequested || engine.QuitRequested()) return true;
-        if (options.frames) return frames >= *options.frames;
-        if (options.seconds) return simulated + 1e-9 >= *options.seconds;
+        if (g_stopRequested || engine.QuitRequested())
+            return true;
+        if (options.frames)
+            return frames >= *options.frames;
+        if (options.seconds)
+            return simulated + 1e-9 >= *options.seconds;
         return false;
     };
     while (!done()) {
@@ -85,23 +90,26 @@ int main(int argc, char** argv) {
         if (!options.assetsDir.empty()) {
             std::fprintf(stderr, "motel: --assets: no such folder: %s\n", options.assetsDir.c_str());
         } else {
-            std::fprintf(stderr, "motel: the game's assets folder was not found next to the program; "
-                                 "name it with --assets DIR\n");
+            std::fprintf(stderr,
+                         "motel: the game's assets folder was not found next to the program; "
+                         "name it with --assets DIR\n");
         }
         return 2;
     }
     engine::Application::SetAssetsPath(*assets);
-    engine::Application::SetPersistentDataPath(options.dataDir.empty() ? engine::Application::DefaultDataPath()
-                                                                        : options.dataDir);
+    engine::Application::SetPersistentDataPath(
+        options.dataDir.empty() ? engine::Application::DefaultDataPath() : options.dataDir);
 
     if (!options.headless) {
         if (!app::HasDisplay()) {
-            std::printf("motel: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
+            std::printf(
+                "motel: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
         } else {
             std::printf("motel: this build has no desktop window yet: running headless.\n");
         }
         options.headless = true;
-        if (!options.frames && !options.seconds) options.seconds = kFallbackHeadlessSeconds;
+        if (!options.frames && !options.seconds)
+            options.seconds = kFallbackHeadlessSeconds;
     }
 
     char limit[64];

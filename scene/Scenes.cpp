@@ -8,10 +8,14 @@ namespace {
 
 // The stage: the motel's ground, the character, the guests' road and the interface, built
 // here object by object as the game's parts arrive.
-void BuildStage() { engine::GameObject::Create("Stage"); }
+void BuildStage() {
+    engine::GameObject::Create("Stage");
+}
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) { engine.RegisterScene(kStageScene, BuildStage); }
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene(kStageScene, BuildStage);
+}
 
 }  // namespace scene

@@ -20,16 +20,26 @@ std::filesystem::path& Assets() {
 }  // namespace
 
 void Application::Quit() {
-    if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();
+    if (Engine* engine = Engine::CurrentOrNull())
+        engine->RequestQuit();
 }
 
-const std::filesystem::path& Application::PersistentDataPath() { return DataPath(); }
-void Application::SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
-const std::filesystem::path& Application::AssetsPath() { return Assets(); }
-void Application::SetAssetsPath(std::filesystem::path path) { Assets() = std::move(path); }
+const std::filesystem::path& Application::PersistentDataPath() {
+    return DataPath();
+}
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    DataPath() = std::move(path);
+}
+const std::filesystem::path& Application::AssetsPath() {
+    return Assets();
+}
+void Application::SetAssetsPath(std::filesystem::path path) {
+    Assets() = std::move(path);
+}
 
 std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "motel";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "motel";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "motel";
     }

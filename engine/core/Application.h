@@ -16,7 +16,9 @@ public:
 #endif
     }
     // There is no editor: the game always runs as a built program.
-    static constexpr bool IsEditor() { return false; }
+    static constexpr bool IsEditor() {
+        return false;
+    }
 
     // Asks the running engine to stop after the current frame; the main loop then quits.
     static void Quit();

@@ -13,14 +13,20 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform* Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
+    if (_enabled == enabled)
+        return;
     _enabled = enabled;
-    if (_gameObject && !_destroyed) _gameObject->GetEngine().RefreshComponent(*this);
+    if (_gameObject && !_destroyed)
+        _gameObject->GetEngine().RefreshComponent(*this);
 }
 
 std::string Component::Describe() const {
@@ -35,7 +41,8 @@ std::string Component::Describe() const {
 std::uint64_t Component::DelayCall(float seconds, std::function<void()> action) {
     Engine& engine = _gameObject->GetEngine();
     if (_destroyed || !_gameObject->ActiveInHierarchy() || _gameObject->IsPendingDestroy()) {
-        Log::Warning("core", "DelayCall on " + Describe() + " while its object is inactive or being destroyed: the call is dropped");
+        Log::Warning("core", "DelayCall on " + Describe() +
+                                 " while its object is inactive or being destroyed: the call is dropped");
         return 0;
     }
     Scheduler::Request request;
@@ -49,16 +56,19 @@ std::uint64_t Component::DelayCall(float seconds, std::function<void()> action) 
 }
 
 void Component::CancelDelayCall(std::uint64_t id) {
-    if (id != 0) _gameObject->GetEngine().GetScheduler().Cancel(id);
+    if (id != 0)
+        _gameObject->GetEngine().GetScheduler().Cancel(id);
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
-    if (!_methods) _methods = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    if (!_methods)
+        _methods = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
     (*_methods)[std::move(name)] = std::move(method);
 }
 
 std::function<void()>* Component::FindMethod(const std::string& name) {
-    if (!_methods) return nullptr;
+    if (!_methods)
+        return nullptr;
     auto it = _methods->find(name);
     return it == _methods->end() ? nullptr : &it->second;
 }
@@ -68,13 +78,15 @@ void Component::Invoke(const std::string& methodName, float delaySeconds) {
 }
 
 void Component::InvokeRepeating(const std::string& methodName, float time, float repeatRate) {
-    if (_destroyed) return;
+    if (_destroyed)
+        return;
     if (!FindMethod(methodName)) {
         Log::Warning("core", "Invoke: " + Describe() + " has no method named '" + methodName + "'");
         return;
     }
     if (repeatRate < 0.0f) {
-        Log::Warning("core", "InvokeRepeating of '" + methodName + "' needs a repeat rate above 0; it runs once");
+        Log::Warning("core",
+                     "InvokeRepeating of '" + methodName + "' needs a repeat rate above 0; it runs once");
         repeatRate = 0.0f;
     }
     Engine& engine = _gameObject->GetEngine();
@@ -83,7 +95,8 @@ void Component::InvokeRepeating(const std::string& methodName, float time, float
     request.owner = this;
     request.name = methodName;
     request.action = [this, methodName] {
-        if (auto* method = FindMethod(methodName)) (*method)();
+        if (auto* method = FindMethod(methodName))
+            (*method)();
     };
     request.due = engine.GameTime() + std::max(0.0f, time);
     request.period = repeatRate;
@@ -91,7 +104,9 @@ void Component::InvokeRepeating(const std::string& methodName, float time, float
     engine.GetScheduler().Add(std::move(request));
 }
 
-void Component::CancelInvoke() { _gameObject->GetEngine().GetScheduler().CancelOwned(this, Scheduler::Kind::Invoke); }
+void Component::CancelInvoke() {
+    _gameObject->GetEngine().GetScheduler().CancelOwned(this, Scheduler::Kind::Invoke);
+}
 
 void Component::CancelInvoke(const std::string& methodName) {
     _gameObject->GetEngine().GetScheduler().CancelOwned(this, Scheduler::Kind::Invoke, &methodName);

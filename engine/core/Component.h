@@ -103,7 +103,7 @@ private:
     bool _startQueued = false;
     bool _destroyed = false;
     bool _pendingDestroy = false;
-    int _delayCalls = 0;                // running DelayCalls owned by this component
+    int _delayCalls = 0;                 // running DelayCalls owned by this component
     std::ptrdiff_t _behaviourSlot = -1;  // index in the engine's update list
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> _methods;
 };

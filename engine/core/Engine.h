@@ -65,7 +65,8 @@ public:
     template <class T>
     T* GetSubsystem() const {
         for (const auto& subsystem : _subsystems) {
-            if (auto* match = dynamic_cast<T*>(subsystem.get())) return match;
+            if (auto* match = dynamic_cast<T*>(subsystem.get()))
+                return match;
         }
         return nullptr;
     }

@@ -10,7 +10,8 @@ namespace engine {
 class ArgumentOutOfRangeException : public std::out_of_range {
 public:
     ArgumentOutOfRangeException(std::string paramName, const std::string& detail)
-        : std::out_of_range("argument out of range: " + paramName + (detail.empty() ? "" : " (" + detail + ")")),
+        : std::out_of_range("argument out of range: " + paramName +
+                            (detail.empty() ? "" : " (" + detail + ")")),
           _paramName(std::move(paramName)) {}
 
     const std::string& ParamName() const { return _paramName; }

@@ -9,7 +9,9 @@ GameObject::GameObject(Engine& engine, std::string name) : _engine(&engine), _na
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Engine::Current().NewObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return Engine::Current().NewObject(std::move(name));
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (const auto& object : Engine::Current()._objects) {
@@ -42,7 +44,9 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-std::size_t GameObject::ChildObjectCount() const { return _transform->Children().size(); }
+std::size_t GameObject::ChildObjectCount() const {
+    return _transform->Children().size();
+}
 
 GameObject* GameObject::ChildObject(std::size_t index) const {
     return _transform->Children()[index]->GetGameObject();
@@ -55,33 +59,38 @@ GameObject* GameObject::ParentObject() const {
 
 bool GameObject::IsPendingDestroy() const {
     for (const GameObject* at = this; at; at = at->ParentObject()) {
-        if (at->_pendingDestroy) return true;
+        if (at->_pendingDestroy)
+            return true;
     }
     return false;
 }
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        throw ArgumentOutOfRangeException("layer", "physics layers are 0 to 31, got " + std::to_string(layer));
+        throw ArgumentOutOfRangeException("layer",
+                                          "physics layers are 0 to 31, got " + std::to_string(layer));
     }
     _layer = layer;
 }
 
 void GameObject::SetActive(bool active) {
-    if (_destroying || _activeSelf == active) return;
+    if (_destroying || _activeSelf == active)
+        return;
     _activeSelf = active;
     const Transform* parent = _transform->Parent();
     const bool parentActive = parent ? parent->GetGameObject()->_activeInHierarchy : true;
     const bool before = _activeInHierarchy;
     _engine->UpdateHierarchyFlags(*this, parentActive);
-    if (before != _activeInHierarchy) _engine->Refresh(*this);
+    if (before != _activeInHierarchy)
+        _engine->Refresh(*this);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
-    if (!_destroying) _engine->OnComponentAttached(raw);
+    if (!_destroying)
+        _engine->OnComponentAttached(raw);
 }
 
 }  // namespace engine

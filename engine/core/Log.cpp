@@ -23,18 +23,25 @@ LogState& State() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
-void Log::Info(std::string_view module, std::string_view message) { Write(LogLevel::Info, module, message); }
+void Log::Info(std::string_view module, std::string_view message) {
+    Write(LogLevel::Info, module, message);
+}
 void Log::Warning(std::string_view module, std::string_view message) {
     Write(LogLevel::Warning, module, message);
 }
-void Log::Error(std::string_view module, std::string_view message) { Write(LogLevel::Error, module, message); }
+void Log::Error(std::string_view module, std::string_view message) {
+    Write(LogLevel::Error, module, message);
+}
 
 void Log::Write(LogLevel level, std::string_view module, std::string_view message) {
     LogEntry entry{level, std::string(module), std::string(message)};
@@ -42,13 +49,16 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
     {
         std::lock_guard lock(State().mutex);
         if (level >= State().stderrLevel) {
-            std::fprintf(stderr, "[%s] %s: %s\n", LevelName(level), entry.module.c_str(), entry.message.c_str());
+            std::fprintf(stderr, "[%s] %s: %s\n", LevelName(level), entry.module.c_str(),
+                         entry.message.c_str());
         }
         sinks.reserve(State().sinks.size());
-        for (auto& [id, sink] : State().sinks) sinks.push_back(sink);
+        for (auto& [id, sink] : State().sinks)
+            sinks.push_back(sink);
     }
     // Sinks are called outside the lock so that a sink may log or remove itself.
-    for (auto& sink : sinks) sink(entry);
+    for (auto& sink : sinks)
+        sink(entry);
 }
 
 int Log::AddSink(Sink sink) {
@@ -78,18 +88,22 @@ LogCapture::LogCapture() {
     _sink = Log::AddSink([this](const LogEntry& entry) { _entries.push_back(entry); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sink);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& entry : _entries) {
-        if (entry.level == level && entry.message.find(text) != std::string::npos) return true;
+        if (entry.level == level && entry.message.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 int LogCapture::Count(LogLevel level) const {
     int count = 0;
-    for (const auto& entry : _entries) count += entry.level == level ? 1 : 0;
+    for (const auto& entry : _entries)
+        count += entry.level == level ? 1 : 0;
     return count;
 }
 

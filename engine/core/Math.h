@@ -28,13 +28,17 @@ inline constexpr Vector3 left{-1.0f, 0.0f, 0.0f};
 
 enum class Space { Self, World };
 
-inline Quaternion QuaternionIdentity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion QuaternionIdentity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation by `degrees` about `axis` (normalised here).
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation from Euler angles in degrees (applied Z, X, Y).
 Quaternion Euler(float x, float y, float z);
-inline Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+inline Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 // Euler angles in degrees, each in [0, 360), of a rotation.
 Vector3 EulerAngles(const Quaternion& rotation);
 // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as it can be.

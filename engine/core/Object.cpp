@@ -4,6 +4,8 @@ namespace engine {
 
 Object::Object() : _lifeline(std::make_shared<Object*>(this)) {}
 
-Object::~Object() { CutLifeline(); }
+Object::~Object() {
+    CutLifeline();
+}
 
 }  // namespace engine

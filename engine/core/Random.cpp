@@ -9,12 +9,17 @@ std::mt19937& Random::Generator() {
     return generator;
 }
 
-std::uint32_t Random::NextBits() { return static_cast<std::uint32_t>(Generator()()); }
+std::uint32_t Random::NextBits() {
+    return static_cast<std::uint32_t>(Generator()());
+}
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely whatever the span.
     std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
@@ -25,13 +30,16 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(bits % span));
 }
 
-float Random::Value() { return static_cast<float>(static_cast<double>(NextBits()) / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(static_cast<double>(NextBits()) / 4294967295.0);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     float t = Value();
     float value = minInclusive + (maxInclusive - minInclusive) * t;
     // Guard the ends against rounding so the range stays closed as promised.
-    if (minInclusive <= maxInclusive) return std::clamp(value, minInclusive, maxInclusive);
+    if (minInclusive <= maxInclusive)
+        return std::clamp(value, minInclusive, maxInclusive);
     return std::clamp(value, maxInclusive, minInclusive);
 }
 
@@ -39,7 +47,8 @@ Vector2 Random::InsideUnitCircle() {
     for (;;) {
         float x = Range(-1.0f, 1.0f);
         float y = Range(-1.0f, 1.0f);
-        if (x * x + y * y <= 1.0f) return {x, y};
+        if (x * x + y * y <= 1.0f)
+            return {x, y};
     }
 }
 

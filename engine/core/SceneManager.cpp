@@ -8,10 +8,16 @@ void SceneManager::Register(std::string name, std::function<void()> build) {
     Engine::Current().RegisterScene(std::move(name), std::move(build));
 }
 
-bool SceneManager::Has(const std::string& name) { return Engine::Current().HasScene(name); }
+bool SceneManager::Has(const std::string& name) {
+    return Engine::Current().HasScene(name);
+}
 
-void SceneManager::LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    Engine::Current().LoadScene(name);
+}
 
-const std::string& SceneManager::ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return Engine::Current().ActiveSceneName();
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ const std::string kNoName;
 Template::Template(std::string name, Builder build)
     : _data(std::make_shared<const Data>(Data{std::move(name), std::move(build)})) {}
 
-const std::string& Template::Name() const { return _data ? _data->name : kNoName; }
+const std::string& Template::Name() const {
+    return _data ? _data->name : kNoName;
+}
 
 GameObject* Template::Build(Transform* parent, const Vector3* position, const Quaternion* rotation) const {
     if (!_data) {
@@ -28,18 +30,22 @@ GameObject* Template::Build(Transform* parent, const Vector3* position, const Qu
         ConstructionScope scope(engine);
         root = GameObject::Create(_data->name);
         try {
-            if (_data->build) _data->build(*root);
+            if (_data->build)
+                _data->build(*root);
         } catch (const std::exception& error) {
             Log::Error("core", "template '" + _data->name + "' stopped building: " + error.what());
         }
-        if (!root) return nullptr;
+        if (!root)
+            return nullptr;
         root->SetName(_data->name + "(Clone)");
         Transform* transform = root->GetTransform();
         // The copy keeps its local scale (and, without a position, its local placement) under
         // the new parent.
         transform->SetParent(parent, false);
-        if (position) transform->SetPosition(*position);
-        if (rotation) transform->SetRotation(*rotation);
+        if (position)
+            transform->SetPosition(*position);
+        if (rotation)
+            transform->SetRotation(*rotation);
     }  // the copy wakes here
     return root.Get();
 }

@@ -19,11 +19,17 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-void Transform::SetLocalRotation(const Quaternion& rotation) { _localRotation = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    _localRotation = glm::normalize(rotation);
+}
 
-Vector3 Transform::LocalEulerAngles() const { return engine::EulerAngles(_localRotation); }
+Vector3 Transform::LocalEulerAngles() const {
+    return engine::EulerAngles(_localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { _localRotation = Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    _localRotation = Euler(degrees);
+}
 
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -47,42 +53,59 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::EulerAngles() const { return engine::EulerAngles(Rotation()); }
+Vector3 Transform::EulerAngles() const {
+    return engine::EulerAngles(Rotation());
+}
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Euler(degrees));
+}
 
 Vector3 Transform::LossyScale() const {
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vec3::forward; }
-Vector3 Transform::Right() const { return Rotation() * Vec3::right; }
-Vector3 Transform::Up() const { return Rotation() * Vec3::up; }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vec3::forward;
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vec3::right;
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vec3::up;
+}
 
-void Transform::SetForward(const Vector3& direction) { SetRotation(LookRotation(direction, Vec3::up)); }
+void Transform::SetForward(const Vector3& direction) {
+    SetRotation(LookRotation(direction, Vec3::up));
+}
 
 void Transform::DetachFromParent() {
-    if (!_parent) return;
+    if (!_parent)
+        return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == _parent) return;
+    if (parent == _parent)
+        return;
     if (parent && (parent == this || parent->IsChildOf(this))) {
-        Log::Error("core", "cannot put '" + Name() + "' under '" + parent->Name() + "', which lies inside it");
+        Log::Error("core",
+                   "cannot put '" + Name() + "' under '" + parent->Name() + "', which lies inside it");
         return;
     }
     GameObject& object = *GetGameObject();
-    if (object._destroying || (parent && parent->GetGameObject()->_destroying)) return;
+    if (object._destroying || (parent && parent->GetGameObject()->_destroying))
+        return;
 
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
     DetachFromParent();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent)
+        parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -93,12 +116,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool before = object.ActiveInHierarchy();
     Engine& engine = object.GetEngine();
     engine.UpdateHierarchyFlags(object, parentActive);
-    if (before != object.ActiveInHierarchy()) engine.Refresh(object);
+    if (before != object.ActiveInHierarchy())
+        engine.Refresh(object);
 }
 
 Transform* Transform::Root() {
     Transform* at = this;
-    while (at->_parent) at = at->_parent;
+    while (at->_parent)
+        at = at->_parent;
     return at;
 }
 
@@ -112,19 +137,22 @@ Transform* Transform::GetChild(int index) const {
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : _children) {
-        if (child->Name() == name) return child;
+        if (child->Name() == name)
+            return child;
     }
     return nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!_parent) return 0;
+    if (!_parent)
+        return 0;
     const auto& siblings = _parent->_children;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!_parent) return;
+    if (!_parent)
+        return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -132,23 +160,28 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
+    if (_parent)
+        SetSiblingIndex(static_cast<int>(_parent->_children.size()));
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* at = this; at; at = at->_parent) {
-        if (at == ancestor) return true;
+        if (at == ancestor)
+            return true;
     }
     return false;
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     Vector3 direction = worldPoint - Position();
-    if (SqrMagnitude(direction) < 1e-12f) return;  // looking at itself: keep the rotation
+    if (SqrMagnitude(direction) < 1e-12f)
+        return;  // looking at itself: keep the rotation
     SetRotation(LookRotation(direction, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.Position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.Position(), worldUp);
+}
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     Quaternion turn = Euler(eulerDegrees);
@@ -178,7 +211,9 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
     return Vector3(LocalToWorldMatrix() * Vector4(localPoint, 1.0f));
@@ -188,7 +223,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     return Vector3(WorldToLocalMatrix() * Vector4(worldPoint, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return Rotation() * localDirection; }
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
+    return Rotation() * localDirection;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const {
     return glm::inverse(Rotation()) * worldDirection;

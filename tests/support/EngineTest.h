@@ -23,7 +23,8 @@ public:
     void SetOnly(std::set<std::string> only) { _only = std::move(only); }
 
     void Note(const std::string& label, const std::string& callback) {
-        if (_only.empty() || _only.count(callback)) _events.push_back(label + "." + callback);
+        if (_only.empty() || _only.count(callback))
+            _events.push_back(label + "." + callback);
     }
     void Mark(const std::string& text) { _events.push_back(text); }
     // The calls so far; the journal starts afresh.
@@ -44,15 +45,14 @@ public:
     Recorder(Journal& journal, std::string label) : _journal(journal), _label(std::move(label)) {}
 
     // Optional extra behaviour per callback, run after the call is written down.
-    std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate, onDisable,
-        onDestroy;
+    std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate,
+        onDisable, onDestroy;
 
     const std::string& Label() const { return _label; }
     int updates = 0;
     int fixedUpdates = 0;
     float lastDeltaTime = -1.0f;
     float lastFixedDeltaTime = -1.0f;
-
 
 protected:
     void Awake() override { Call("Awake", onAwake); }
@@ -76,7 +76,8 @@ protected:
 private:
     void Call(const char* name, const std::function<void(Recorder&)>& extra) {
         _journal.Note(_label, name);
-        if (extra) extra(*this);
+        if (extra)
+            extra(*this);
     }
 
     Journal& _journal;

@@ -22,7 +22,8 @@ TEST_F(DestructionTest, DestroyDuringAFrameWaitsForTheEndOfTheFrame) {
     Ref<GameObject> victimRef(victim->GetGameObject());
     bool aliveDuringFrame = false;
     killer->onUpdate = [&](Recorder& self) {
-        if (self.updates != 2) return;
+        if (self.updates != 2)
+            return;
         engine::Destroy(victim->GetGameObject());
         aliveDuringFrame = static_cast<bool>(victimRef);
     };
@@ -53,7 +54,8 @@ TEST_F(DestructionTest, DestroyingAParentTakesTheWholeTreeAndOnlyWokenComponents
 
     engine::Destroy(parent);
     RunFrames(1);
-    EXPECT_EQ(journal.Take(), (Events{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(journal.Take(),
+              (Events{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
     EXPECT_FALSE(sleeperRef);
     EXPECT_EQ(engine->ObjectCount(), before - 3);
 }
@@ -84,7 +86,8 @@ TEST_F(DestructionTest, DestroyImmediateActsAtOnceEvenInsideACallback) {
     int secondUpdates = 0;
     second->onUpdate = [&](Recorder&) { ++secondUpdates; };
     first->onUpdate = [&](Recorder& self) {
-        if (self.updates != 1) return;
+        if (self.updates != 1)
+            return;
         engine::DestroyImmediate(second->GetGameObject());
         EXPECT_FALSE(secondRef) << "gone before the call returns";
     };

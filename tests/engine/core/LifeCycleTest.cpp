@@ -13,8 +13,8 @@ using test::Recorder;
 
 class LifeCycleTest : public test::EngineTest {};
 
-const std::set<std::string> kWakeAndFirstFrame = {"Awake", "OnEnable", "Start", "Update", "LateUpdate",
-                                                  "OnDisable"};
+const std::set<std::string> kWakeAndFirstFrame = {"Awake",  "OnEnable",   "Start",
+                                                  "Update", "LateUpdate", "OnDisable"};
 
 // How an object comes to be, and what calls it then gets over the first two frames.
 struct CreationCase {
@@ -57,19 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "frame 1", "a1.Start", "a2.Start",
                       "a1.Update", "a2.Update", "a1.LateUpdate", "a2.LateUpdate", "frame 2", "a1.Update",
                       "a2.Update", "a1.LateUpdate", "a2.LateUpdate"}},
-        CreationCase{"CreatedDuringAnUpdate",
-                     [](test::EngineTest& t, Journal& j) {
-                         auto* spawner = static_cast<CreationOrderTest&>(t).Make("s", j);
-                         spawner->onUpdate = [&j](Recorder& self) {
-                             if (self.updates != 1) return;
-                             GameObject::Create("n")->AddComponent<Recorder>(j, "n");
-                         };
-                     },
-                     2,
-                     // Woken at once; Start and Update wait for the next frame, no LateUpdate before.
-                     {"s.Awake", "s.OnEnable", "frame 1", "s.Start", "s.Update", "n.Awake", "n.OnEnable",
-                      "s.LateUpdate", "frame 2", "n.Start", "s.Update", "n.Update", "s.LateUpdate",
-                      "n.LateUpdate"}},
+        CreationCase{
+            "CreatedDuringAnUpdate",
+            [](test::EngineTest& t, Journal& j) {
+                auto* spawner = static_cast<CreationOrderTest&>(t).Make("s", j);
+                spawner->onUpdate = [&j](Recorder& self) {
+                    if (self.updates != 1)
+                        return;
+                    GameObject::Create("n")->AddComponent<Recorder>(j, "n");
+                };
+            },
+            2,
+            // Woken at once; Start and Update wait for the next frame, no LateUpdate before.
+            {"s.Awake", "s.OnEnable", "frame 1", "s.Start", "s.Update", "n.Awake", "n.OnEnable",
+             "s.LateUpdate", "frame 2", "n.Start", "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate"}},
         CreationCase{"CreatedUnderAnInactiveParentThenActivated",
                      [](test::EngineTest& t, Journal& j) {
                          GameObject* parent = GameObject::Create("p");
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                          child->AddComponent<Recorder>(j, "c");
                          auto* switcher = static_cast<CreationOrderTest&>(t).Make("w", j);
                          switcher->onUpdate = [parent](Recorder& self) {
-                             if (self.updates == 2) parent->SetActive(true);
+                             if (self.updates == 2)
+                                 parent->SetActive(true);
                          };
                      },
                      3,
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                          late->SetEnabled(false);
                          auto* switcher = static_cast<CreationOrderTest&>(t).Make("w", j);
                          switcher->onUpdate = [late](Recorder& self) {
-                             if (self.updates == 2) late->SetEnabled(true);
+                             if (self.updates == 2)
+                                 late->SetEnabled(true);
                          };
                      },
                      3,
@@ -188,11 +191,13 @@ TEST_F(LifeCycleTest, AnExceptionInOneComponentDoesNotStopTheOthers) {
     EXPECT_EQ(first->updates, 2);
     EXPECT_EQ(last->updates, 2);
     EXPECT_EQ(broken->updates, 2) << "a throwing component keeps being called";
-    EXPECT_EQ(journal.Take(), (Events{"first.Update", "broken.Update", "last.Update", "first.LateUpdate",
-                                      "broken.LateUpdate", "last.LateUpdate", "first.Update", "broken.Update",
-                                      "last.Update", "first.LateUpdate", "broken.LateUpdate", "last.LateUpdate"}));
+    EXPECT_EQ(journal.Take(),
+              (Events{"first.Update", "broken.Update", "last.Update", "first.LateUpdate", "broken.LateUpdate",
+                      "last.LateUpdate", "first.Update", "broken.Update", "last.Update", "first.LateUpdate",
+                      "broken.LateUpdate", "last.LateUpdate"}));
     // The log names the component, its object, the callback and the message.
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "test::Recorder on 'broken' threw in Update: the bed has no sheets"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "test::Recorder on 'broken' threw in Update: the bed has no sheets"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "threw in Start: start went wrong"));
 }
 
@@ -226,8 +231,8 @@ TEST_F(LifeCycleTest, OneFrameRunsItsStepsInOrder) {
     auto* recorder = MakeRecorded("r", journal);
     recorder->DelayCall(0.0f, [this] { journal.Mark("delayed"); });
     RunFrames(1, 0.02);  // exactly one physics step
-    EXPECT_EQ(journal.Take(), (Events{"early", "r.Start", "r.FixedUpdate", "physics 0.02", "r.Update", "tweens",
-                                      "delayed", "r.LateUpdate", "cameras", "draw"}));
+    EXPECT_EQ(journal.Take(), (Events{"early", "r.Start", "r.FixedUpdate", "physics 0.02", "r.Update",
+                                      "tweens", "delayed", "r.LateUpdate", "cameras", "draw"}));
 }
 
 class TriggerProbe : public engine::Component {
@@ -238,7 +243,8 @@ public:
 protected:
     void OnTriggerEnter(engine::Collider&) override {
         _journal.Mark(Name() + " enter dt=" + std::to_string(engine::Time::DeltaTime()).substr(0, 4));
-        if (onEnter) onEnter();
+        if (onEnter)
+            onEnter();
     }
     void OnTriggerExit(engine::Collider&) override { _journal.Mark(Name() + " exit"); }
 
@@ -251,12 +257,14 @@ class ContactSource : public engine::Subsystem {
 public:
     ContactSource(engine::Engine& engine, engine::GameObject* target) : _engine(engine), _target(target) {}
     void PhysicsStep(float) override {
-        if (_sent || !_target) return;
+        if (_sent || !_target)
+            return;
         _sent = true;
         // The other side's collider type belongs to the physics module; the core only passes it on.
         auto& other = *reinterpret_cast<engine::Collider*>(&_dummy);
         _engine.DispatchTrigger(*_target, engine::TriggerPhase::Enter, other);
-        if (_target) _engine.DispatchTrigger(*_target, engine::TriggerPhase::Exit, other);
+        if (_target)
+            _engine.DispatchTrigger(*_target, engine::TriggerPhase::Exit, other);
     }
 
 private:

@@ -43,7 +43,8 @@ protected:
 TEST_F(SceneTest, ALoadTakesEffectAtTheEndOfTheFrameAndStartsBeforeTheFirstUpdate) {
     auto* loader = MakeRecorded("loader", journal);
     loader->onUpdate = [](Recorder& self) {
-        if (self.updates == 1) engine::SceneManager::LoadScene("Stage");
+        if (self.updates == 1)
+            engine::SceneManager::LoadScene("Stage");
     };
     RunFrames(1);
     EXPECT_EQ(engine->ActiveSceneName(), "Stage");
@@ -74,9 +75,8 @@ TEST_F(SceneTest, ReloadingBuildsAFreshSceneAndKeepsMarkedObjects) {
     ASSERT_NE(GameObject::FindWithTag("GameController"), nullptr);
     EXPECT_TRUE(keptChildRef) << "a kept object keeps its children";
     EXPECT_FALSE(kept->IsDestroyed());
-    EXPECT_EQ(journal.Take(),
-              (Events{"game.OnDestroy", "player.OnDestroy", "game.Awake", "game.OnEnable", "player.Awake",
-                      "player.OnEnable", "game.Start", "player.Start"}))
+    EXPECT_EQ(journal.Take(), (Events{"game.OnDestroy", "player.OnDestroy", "game.Awake", "game.OnEnable",
+                                      "player.Awake", "player.OnEnable", "game.Start", "player.Start"}))
         << "the kept object is neither destroyed nor woken again; a load asked for between frames lands "
            "before the next frame, whose Start calls follow";
 }
@@ -104,7 +104,8 @@ TEST_F(SceneTest, ProcessWideListsOfReferencesSeeTheOldSceneGone) {
     // Pool roots live in a list that outlives scenes: after a reload the old entries read as
     // none, and a new root of the same name can be told apart from them.
     std::vector<Ref<GameObject>> poolRoots;
-    engine->RegisterScene("Pools", [&] { poolRoots.emplace_back(GameObject::Create("CollectableItemPool")); });
+    engine->RegisterScene("Pools",
+                          [&] { poolRoots.emplace_back(GameObject::Create("CollectableItemPool")); });
     engine->LoadScene("Pools");
     RunFrames(1);
     engine->LoadScene("Pools");
@@ -134,7 +135,8 @@ TEST_F(SceneTest, ABuilderThatThrowsKeepsWhatItMadeAndLogs) {
     });
     engine->LoadScene("Broken");
     RunFrames(1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "scene 'Broken' stopped building: bed row 3 has no type"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "scene 'Broken' stopped building: bed row 3 has no type"));
     EXPECT_EQ(journal.Take(), (Events{"made.Awake", "made.OnEnable", "made.Start"}));
 }
 

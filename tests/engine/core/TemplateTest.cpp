@@ -114,7 +114,8 @@ TEST_F(TemplateTest, NestedTemplatesWakeTogetherAfterTheOuterBuild) {
         journal.Mark("bed built");
     });
     GameObject* copy = engine::Instantiate(bed);
-    EXPECT_EQ(journal.Take(), (Events{"bed built", "bed.Awake", "bed.OnEnable", "sheet.Awake", "sheet.OnEnable"}));
+    EXPECT_EQ(journal.Take(),
+              (Events{"bed built", "bed.Awake", "bed.OnEnable", "sheet.Awake", "sheet.OnEnable"}));
     ASSERT_NE(copy->GetTransform()->Find("Sheet(Clone)"), nullptr);
 }
 
@@ -135,12 +136,12 @@ TEST_F(TemplateTest, AnEmptyTemplateGivesNoneAndABrokenBuilderIsLogged) {
     engine::LogCapture log;
     EXPECT_EQ(engine::Instantiate(Template()), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "empty template"));
-    GameObject* copy = engine::Instantiate(Template("Guest", [](GameObject&) {
-        throw std::runtime_error("pattern 0 has no model");
-    }));
+    GameObject* copy = engine::Instantiate(
+        Template("Guest", [](GameObject&) { throw std::runtime_error("pattern 0 has no model"); }));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Name(), "Guest(Clone)");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "template 'Guest' stopped building: pattern 0 has no model"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "template 'Guest' stopped building: pattern 0 has no model"));
 }
 
 }  // namespace

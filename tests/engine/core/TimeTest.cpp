@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Time, FixedStepTest,
                          ::testing::Values(StepCase{1.0 / 60.0, 60, 50},  // phone frame rate
                                            StepCase{1.0 / 30.0, 30, 50},  // slow phone
                                            StepCase{0.02, 10, 10},        // one step a frame
-                                           StepCase{0.005, 40, 10},       // fast desktop: most frames step none
-                                           StepCase{2.0, 3, 50}));        // each long frame clamped to 1/3 s
+                                           StepCase{0.005, 40, 10},  // fast desktop: most frames step none
+                                           StepCase{2.0, 3, 50}));   // each long frame clamped to 1/3 s
 
 TEST_F(TimeTest, ALongFrameIsClampedButRealTimeIsNot) {
     auto* recorder = MakeRecorded("r", journal);
