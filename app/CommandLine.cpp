@@ -57,15 +57,13 @@ const std::vector<OptionSpec>& Specs() {
          }},
         {"--data-dir", "DIR", "where saves live (default: the user's data directory)",
          [](Options& o, const std::string& value) {
-             if (value.empty())
-                 return std::string("--data-dir needs a folder");
+             if (value.empty()) return std::string("--data-dir needs a folder");
              o.dataDir = value;
              return std::string();
          }},
         {"--assets", "DIR", "where the game's assets are (default: next to the program or the source tree)",
          [](Options& o, const std::string& value) {
-             if (value.empty())
-                 return std::string("--assets needs a folder");
+             if (value.empty()) return std::string("--assets needs a folder");
              o.assetsDir = value;
              return std::string();
          }},
@@ -91,12 +89,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             arg = arg.substr(0, equals);
             hasInlineValue = true;
         }
-        if (arg == "-h")
-            arg = "--help";
+        if (arg == "-h") arg = "--help";
         const OptionSpec* spec = nullptr;
         for (const auto& candidate : Specs()) {
-            if (arg == candidate.name)
-                spec = &candidate;
+            if (arg == candidate.name) spec = &candidate;
         }
         if (!spec) {
             result.error = "unknown option '" + args[i] + "'";
@@ -131,8 +127,7 @@ std::string Usage() {
     for (const auto& spec : Specs()) {
         std::string left =
             std::string("  ") + spec.name + (spec.argument ? std::string(" ") + spec.argument : "");
-        if (left.size() < 20)
-            left.resize(20, ' ');
+        if (left.size() < 20) left.resize(20, ' ');
         text += left + " " + spec.help + "\n";
     }
     return text;

@@ -21,8 +21,7 @@ std::optional<std::filesystem::path> FindAssetsDir(const std::filesystem::path& 
 #endif
     };
     for (const auto& candidate : candidates) {
-        if (std::filesystem::is_directory(candidate, error))
-            return candidate;
+        if (std::filesystem::is_directory(candidate, error)) return candidate;
     }
     return std::nullopt;
 }
@@ -30,8 +29,7 @@ std::optional<std::filesystem::path> FindAssetsDir(const std::filesystem::path& 
 std::filesystem::path ProgramDir(const char* argv0) {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        return self.parent_path();
+    if (!error) return self.parent_path();
     return std::filesystem::absolute(argv0 ? argv0 : ".", error).parent_path();
 }
 

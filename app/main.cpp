@@ -44,12 +44,9 @@ int RunHeadless(const app::Options& options) {
     double simulated = 0.0;
     double nextReport = 10.0;
     auto done = [&] {
-        if (g_stopRequested || engine.QuitRequested())
-            return true;
-        if (options.frames)
-            return frames >= *options.frames;
-        if (options.seconds)
-            return simulated + 1e-9 >= *options.seconds;
+        if (g_stopRequested || engine.QuitRequested()) return true;
+        if (options.frames) return frames >= *options.frames;
+        if (options.seconds) return simulated + 1e-9 >= *options.seconds;
         return false;
     };
     while (!done()) {
@@ -108,8 +105,7 @@ int main(int argc, char** argv) {
             std::printf("motel: this build has no desktop window yet: running headless.\n");
         }
         options.headless = true;
-        if (!options.frames && !options.seconds)
-            options.seconds = kFallbackHeadlessSeconds;
+        if (!options.frames && !options.seconds) options.seconds = kFallbackHeadlessSeconds;
     }
 
     char limit[64];

@@ -20,8 +20,7 @@ std::filesystem::path& Assets() {
 }  // namespace
 
 void Application::Quit() {
-    if (Engine* engine = Engine::CurrentOrNull())
-        engine->RequestQuit();
+    if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();
 }
 
 const std::filesystem::path& Application::PersistentDataPath() {

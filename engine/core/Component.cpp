@@ -22,11 +22,9 @@ const std::string& Component::Name() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled)
-        return;
+    if (_enabled == enabled) return;
     _enabled = enabled;
-    if (_gameObject && !_destroyed)
-        _gameObject->GetEngine().RefreshComponent(*this);
+    if (_gameObject && !_destroyed) _gameObject->GetEngine().RefreshComponent(*this);
 }
 
 std::string Component::Describe() const {
@@ -56,19 +54,16 @@ std::uint64_t Component::DelayCall(float seconds, std::function<void()> action) 
 }
 
 void Component::CancelDelayCall(std::uint64_t id) {
-    if (id != 0)
-        _gameObject->GetEngine().GetScheduler().Cancel(id);
+    if (id != 0) _gameObject->GetEngine().GetScheduler().Cancel(id);
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
-    if (!_methods)
-        _methods = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    if (!_methods) _methods = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
     (*_methods)[std::move(name)] = std::move(method);
 }
 
 std::function<void()>* Component::FindMethod(const std::string& name) {
-    if (!_methods)
-        return nullptr;
+    if (!_methods) return nullptr;
     auto it = _methods->find(name);
     return it == _methods->end() ? nullptr : &it->second;
 }
@@ -78,8 +73,7 @@ void Component::Invoke(const std::string& methodName, float delaySeconds) {
 }
 
 void Component::InvokeRepeating(const std::string& methodName, float time, float repeatRate) {
-    if (_destroyed)
-        return;
+    if (_destroyed) return;
     if (!FindMethod(methodName)) {
         Log::Warning("core", "Invoke: " + Describe() + " has no method named '" + methodName + "'");
         return;
@@ -95,8 +89,7 @@ void Component::InvokeRepeating(const std::string& methodName, float time, float
     request.owner = this;
     request.name = methodName;
     request.action = [this, methodName] {
-        if (auto* method = FindMethod(methodName))
-            (*method)();
+        if (auto* method = FindMethod(methodName)) (*method)();
     };
     request.due = engine.GameTime() + std::max(0.0f, time);
     request.period = repeatRate;

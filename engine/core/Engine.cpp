@@ -24,14 +24,10 @@ Engine::Engine(EngineSettings settings)
     : _settings(std::move(settings)),
       _fixedDeltaTime(_settings.fixedDeltaTime),
       _maximumDeltaTime(_settings.maximumDeltaTime) {
-    if (g_current)
-        throw std::logic_error("an engine is already running; only one may run at a time");
-    if (!_settings.clock)
-        _settings.clock = std::make_shared<SystemClock>();
-    if (_fixedDeltaTime <= 0.0f)
-        _fixedDeltaTime = 0.02f;
-    if (_maximumDeltaTime < _fixedDeltaTime)
-        _maximumDeltaTime = _fixedDeltaTime;
+    if (g_current) throw std::logic_error("an engine is already running; only one may run at a time");
+    if (!_settings.clock) _settings.clock = std::make_shared<SystemClock>();
+    if (_fixedDeltaTime <= 0.0f) _fixedDeltaTime = 0.02f;
+    if (_maximumDeltaTime < _fixedDeltaTime) _maximumDeltaTime = _fixedDeltaTime;
     g_current = this;
     _startRealTime = _lastRealTime = _settings.clock->Now();
     Random::InitState(_settings.seed);
@@ -45,8 +41,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current)
-        throw std::logic_error("no engine is running");
+    if (!g_current) throw std::logic_error("no engine is running");
     return *g_current;
 }
 
@@ -62,8 +57,7 @@ void Engine::RunFrame() {
     // 1. Clocks: real time from the clock, game time from the clamped and scaled step.
     AdvanceTime();
     // 2. Input and other platform state for this frame.
-    for (auto& subsystem : _subsystems)
-        subsystem->EarlyUpdate();
+    for (auto& subsystem : _subsystems) subsystem->EarlyUpdate();
     // 3. Start for everything woken since the last frame, before it gets any other call.
     RunPendingStarts();
     // 4. As many fixed physics steps as game time asks: FixedUpdate, then the physics step
@@ -74,16 +68,13 @@ void Engine::RunFrame() {
     // 6. Update.
     RunBehaviours(Phase::Update);
     // 7. Tweens, then delayed and named calls that are due.
-    for (auto& subsystem : _subsystems)
-        subsystem->AfterUpdate();
+    for (auto& subsystem : _subsystems) subsystem->AfterUpdate();
     _scheduler.RunDue(_time, _frameCount);
     // 8. LateUpdate, then the cameras settle.
     RunBehaviours(Phase::LateUpdate);
-    for (auto& subsystem : _subsystems)
-        subsystem->AfterLateUpdate();
+    for (auto& subsystem : _subsystems) subsystem->AfterLateUpdate();
     // 9. Drawing.
-    for (auto& subsystem : _subsystems)
-        subsystem->Render();
+    for (auto& subsystem : _subsystems) subsystem->Render();
 
     _inFrame = false;
     // 10. Deferred destruction, then a requested scene load.
@@ -105,8 +96,7 @@ void Engine::RunPendingStarts() {
     // Index loop: a Start may wake new components, which then start in this same pass.
     for (std::size_t i = 0; i < _pendingStarts.size(); ++i) {
         Component* component = _pendingStarts[i];
-        if (!component)
-            continue;
+        if (!component) continue;
         if (component->_destroyed) {
             _pendingStarts[i] = nullptr;
             continue;
@@ -127,8 +117,7 @@ void Engine::RunFixedSteps() {
     while (_fixedTime + _fixedDeltaTime <= _time + kTimeEpsilon) {
         _fixedTime += _fixedDeltaTime;
         RunBehaviours(Phase::FixedUpdate);
-        for (auto& subsystem : _subsystems)
-            subsystem->PhysicsStep(_fixedDeltaTime);
+        for (auto& subsystem : _subsystems) subsystem->PhysicsStep(_fixedDeltaTime);
     }
     _inFixedStep = false;
 }
@@ -172,38 +161,32 @@ GameObject* Engine::NewObject(std::string name) {
     raw->_slot = static_cast<std::ptrdiff_t>(_objects.size());
     _objects.push_back(std::move(object));
     ++_objectCount;
-    if (raw->_constructing)
-        _constructed.emplace_back(raw);
+    if (raw->_constructing) _constructed.emplace_back(raw);
     return raw;
 }
 
 void Engine::OnComponentAttached(Component* component) {
-    if (!component->_gameObject->_constructing)
-        RefreshComponent(*component);
+    if (!component->_gameObject->_constructing) RefreshComponent(*component);
 }
 
 void Engine::RefreshComponent(Component& component) {
     GameObject& object = *component._gameObject;
-    if (component._destroyed || &component == object._transform)
-        return;
-    if (object._constructing || object._destroying)
-        return;
+    if (component._destroyed || &component == object._transform) return;
+    if (object._constructing || object._destroying) return;
     const bool active = object._activeInHierarchy;
     if (!active && component._delayCalls > 0) {
         _scheduler.CancelOwned(&component, Scheduler::Kind::DelayCall);
         component._delayCalls = 0;
     }
     if (!component._awakened) {
-        if (!active)
-            return;  // wakes when its object is first active
+        if (!active) return;  // wakes when its object is first active
         component._awakened = true;
         component._behaviourSlot = static_cast<std::ptrdiff_t>(_behaviours.size());
         _behaviours.push_back(&component);
         component._startQueued = true;
         _pendingStarts.push_back(&component);
         Guard(&component, "Awake", [&component] { component.Awake(); });
-        if (component._destroyed)
-            return;
+        if (component._destroyed) return;
     }
     // Read the state afresh: Awake may have switched the object or the component.
     const bool wantLive = object._activeInHierarchy && component._enabled && !object._destroying;
@@ -217,28 +200,22 @@ void Engine::RefreshComponent(Component& component) {
 }
 
 void Engine::Refresh(GameObject& object) {
-    if (object.IsDestroyed() || object._destroying)
-        return;
+    if (object.IsDestroyed() || object._destroying) return;
     // Snapshots: callbacks may add or remove components and children. Removed ones stay in
     // memory until the end of the frame, so the raw pointers below remain safe to test.
     std::vector<Component*> components;
     components.reserve(object._components.size());
-    for (auto& component : object._components)
-        components.push_back(component.get());
+    for (auto& component : object._components) components.push_back(component.get());
     for (Component* component : components) {
-        if (component->_gameObject != &object)
-            continue;
+        if (component->_gameObject != &object) continue;
         RefreshComponent(*component);
-        if (object.IsDestroyed() || object._destroying)
-            return;
+        if (object.IsDestroyed() || object._destroying) return;
     }
     std::vector<Transform*> children = object._transform->_children;
     for (Transform* child : children) {
-        if (child->_parent != object._transform)
-            continue;  // moved away by a callback
+        if (child->_parent != object._transform) continue;  // moved away by a callback
         Refresh(*child->_gameObject);
-        if (object.IsDestroyed() || object._destroying)
-            return;
+        if (object.IsDestroyed() || object._destroying) return;
     }
 }
 
@@ -254,25 +231,21 @@ void Engine::BeginConstruction() {
 }
 
 void Engine::EndConstruction() {
-    if (--_constructionDepth > 0)
-        return;
+    if (--_constructionDepth > 0) return;
     std::vector<Ref<GameObject>> built = std::move(_constructed);
     _constructed.clear();
     std::unordered_set<const GameObject*> builtSet;
     for (auto& ref : built) {
-        if (!ref)
-            continue;
+        if (!ref) continue;
         ref->_constructing = false;
         builtSet.insert(ref.Get());
     }
     // Wake each built tree from its top, in creation order; the rest of a tree wakes with it.
     for (auto& ref : built) {
         GameObject* object = ref.Get();
-        if (!object)
-            continue;
+        if (!object) continue;
         Transform* parent = object->_transform->_parent;
-        if (parent && builtSet.count(parent->_gameObject))
-            continue;
+        if (parent && builtSet.count(parent->_gameObject)) continue;
         Refresh(*object);
     }
 }
@@ -288,8 +261,7 @@ std::vector<GameObject*> Engine::AllObjects() const {
     std::vector<GameObject*> out;
     out.reserve(_objectCount);
     for (const auto& object : _objects) {
-        if (object && !object->IsDestroyed())
-            out.push_back(object.get());
+        if (object && !object->IsDestroyed()) out.push_back(object.get());
     }
     return out;
 }
@@ -297,23 +269,18 @@ std::vector<GameObject*> Engine::AllObjects() const {
 void Engine::ForEachAwakeComponent(const std::function<void(Component&)>& visit) {
     std::vector<Component*> snapshot = _behaviours;
     for (Component* component : snapshot) {
-        if (!component || component->_destroyed || !component->_gameObject->_activeInHierarchy)
-            continue;
+        if (!component || component->_destroyed || !component->_gameObject->_activeInHierarchy) continue;
         visit(*component);
     }
 }
 
 void Engine::DispatchTrigger(GameObject& target, TriggerPhase phase, Collider& other) {
-    if (target.IsDestroyed() || target._destroying || !target._activeInHierarchy)
-        return;
+    if (target.IsDestroyed() || target._destroying || !target._activeInHierarchy) return;
     std::vector<Component*> components;
-    for (auto& component : target._components)
-        components.push_back(component.get());
+    for (auto& component : target._components) components.push_back(component.get());
     for (Component* component : components) {
-        if (target.IsDestroyed() || target._destroying || !target._activeInHierarchy)
-            return;
-        if (component->_destroyed || !component->_awakened || component == target._transform)
-            continue;
+        if (target.IsDestroyed() || target._destroying || !target._activeInHierarchy) return;
+        if (component->_destroyed || !component->_awakened || component == target._transform) continue;
         switch (phase) {
             case TriggerPhase::Enter:
                 Guard(component, "OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
@@ -329,29 +296,24 @@ void Engine::DispatchTrigger(GameObject& target, TriggerPhase phase, Collider& o
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    if (_paused == paused)
-        return;
+    if (_paused == paused) return;
     _paused = paused;
     // The game saves first, then the store subsystem flushes what the game wrote.
     ForEachAwakeComponent([paused, this](Component& component) {
         Guard(&component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
     });
-    for (auto& subsystem : _subsystems)
-        subsystem->OnApplicationPause(paused);
+    for (auto& subsystem : _subsystems) subsystem->OnApplicationPause(paused);
 }
 
 void Engine::Shutdown() {
-    if (_shutDown)
-        return;
+    if (_shutDown) return;
     _shutDown = true;
     ForEachAwakeComponent([this](Component& component) {
         Guard(&component, "OnApplicationQuit", [&] { component.OnApplicationQuit(); });
     });
-    for (auto& subsystem : _subsystems)
-        subsystem->OnApplicationQuit();
+    for (auto& subsystem : _subsystems) subsystem->OnApplicationQuit();
     for (GameObject* object : AllObjects()) {
-        if (!object->IsDestroyed() && !object->_transform->_parent)
-            DestroyNow(*object);
+        if (!object->IsDestroyed() && !object->_transform->_parent) DestroyNow(*object);
     }
     _destroyQueue.clear();
     _componentDestroyQueue.clear();
@@ -363,8 +325,7 @@ void Engine::Shutdown() {
 // Destruction
 
 void Engine::Destroy(GameObject* object) {
-    if (!object || object->IsDestroyed() || object->_pendingDestroy)
-        return;
+    if (!object || object->IsDestroyed() || object->_pendingDestroy) return;
     // Only the object itself is marked: its subtree is whatever hangs below it when the frame
     // ends, so a child taken out before then lives on.
     object->_pendingDestroy = true;
@@ -372,8 +333,7 @@ void Engine::Destroy(GameObject* object) {
 }
 
 void Engine::Destroy(Component* component) {
-    if (!component || component->_destroyed || component->_pendingDestroy)
-        return;
+    if (!component || component->_destroyed || component->_pendingDestroy) return;
     if (component == component->_gameObject->_transform) {
         Log::Error("core", "a Transform cannot be destroyed on its own; destroy its object instead (" +
                                component->Name() + ")");
@@ -384,8 +344,7 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::Destroy(GameObject* object, float delaySeconds) {
-    if (!object || object->IsDestroyed())
-        return;
+    if (!object || object->IsDestroyed()) return;
     if (delaySeconds <= 0.0f) {
         Destroy(object);
         return;
@@ -394,8 +353,7 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
     Scheduler::Request request;
     request.kind = Scheduler::Kind::Engine;
     request.action = [this, target] {
-        if (target)
-            Destroy(target.Get());
+        if (target) Destroy(target.Get());
     };
     request.due = GameTime() + delaySeconds;
     request.earliestFrame = _frameCount;
@@ -403,13 +361,11 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (object && !object->IsDestroyed())
-        DestroyNow(*object);
+    if (object && !object->IsDestroyed()) DestroyNow(*object);
 }
 
 void Engine::DestroyImmediate(Component* component) {
-    if (!component || component->_destroyed)
-        return;
+    if (!component || component->_destroyed) return;
     if (component == component->_gameObject->_transform) {
         Log::Error("core", "a Transform cannot be destroyed on its own; destroy its object instead (" +
                                component->Name() + ")");
@@ -419,39 +375,31 @@ void Engine::DestroyImmediate(Component* component) {
 }
 
 void Engine::DestroyNow(GameObject& root) {
-    if (root.IsDestroyed() || root._destroying)
-        return;
+    if (root.IsDestroyed() || root._destroying) return;
     std::vector<GameObject*> doomed;
     std::function<void(GameObject&)> collect = [&](GameObject& at) {
         doomed.push_back(&at);
-        for (Transform* child : at._transform->_children)
-            collect(*child->_gameObject);
+        for (Transform* child : at._transform->_children) collect(*child->_gameObject);
     };
     collect(root);
-    for (GameObject* object : doomed)
-        object->_pendingDestroy = true;
+    for (GameObject* object : doomed) object->_pendingDestroy = true;
 
     // OnDisable for everything still switched on, then OnDestroy for everything that woke.
     for (GameObject* object : doomed) {
         std::vector<Component*> components;
-        for (auto& component : object->_components)
-            components.push_back(component.get());
+        for (auto& component : object->_components) components.push_back(component.get());
         for (Component* component : components) {
-            if (component->_destroyed || !component->_live)
-                continue;
+            if (component->_destroyed || !component->_live) continue;
             component->_live = false;
             Guard(component, "OnDisable", [component] { component->OnDisable(); });
         }
     }
-    for (GameObject* object : doomed)
-        object->_destroying = true;
+    for (GameObject* object : doomed) object->_destroying = true;
     for (GameObject* object : doomed) {
         std::vector<Component*> components;
-        for (auto& component : object->_components)
-            components.push_back(component.get());
+        for (auto& component : object->_components) components.push_back(component.get());
         for (Component* component : components) {
-            if (component->_destroyed || !component->_awakened || component == object->_transform)
-                continue;
+            if (component->_destroyed || !component->_awakened || component == object->_transform) continue;
             Guard(component, "OnDestroy", [component] { component->OnDestroy(); });
         }
     }
@@ -461,8 +409,7 @@ void Engine::DestroyNow(GameObject& root) {
         Transform* transform = object->_transform;
         // Objects parented under the doomed tree by its own callbacks survive at the root.
         for (Transform* child : std::vector<Transform*>(transform->_children)) {
-            if (!doomedSet.count(child->_gameObject))
-                child->SetParent(nullptr, true);
+            if (!doomedSet.count(child->_gameObject)) child->SetParent(nullptr, true);
         }
         if (transform->_parent && !doomedSet.count(transform->_parent->_gameObject)) {
             transform->DetachFromParent();
@@ -474,8 +421,7 @@ void Engine::DestroyNow(GameObject& root) {
                 _scheduler.CancelOwned(&c, Scheduler::Kind::DelayCall);
                 _scheduler.CancelOwned(&c, Scheduler::Kind::Invoke);
                 c._delayCalls = 0;
-                if (c._behaviourSlot >= 0)
-                    _behaviours[static_cast<std::size_t>(c._behaviourSlot)] = nullptr;
+                if (c._behaviourSlot >= 0) _behaviours[static_cast<std::size_t>(c._behaviourSlot)] = nullptr;
                 c._behaviourSlot = -1;
                 c.CutLifeline();
             }
@@ -489,16 +435,13 @@ void Engine::DestroyNow(GameObject& root) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    if (component._destroyed)
-        return;
+    if (component._destroyed) return;
     if (component._live) {
         component._live = false;
         Guard(&component, "OnDisable", [&component] { component.OnDisable(); });
     }
-    if (component._awakened)
-        Guard(&component, "OnDestroy", [&component] { component.OnDestroy(); });
-    if (component._destroyed)
-        return;
+    if (component._awakened) Guard(&component, "OnDestroy", [&component] { component.OnDestroy(); });
+    if (component._destroyed) return;
     component._destroyed = true;
     _scheduler.CancelOwned(&component, Scheduler::Kind::DelayCall);
     _scheduler.CancelOwned(&component, Scheduler::Kind::Invoke);
@@ -518,39 +461,38 @@ void Engine::DestroyComponentNow(Component& component) {
     _listsDirty = true;
 }
 
-void Engine::ApplyStructuralChanges() {
-    // Deferred destruction first (an OnDestroy may ask for more), so a load asked for in the
-    // same frame sees a settled world.
+void Engine::DrainDestroyQueues() {
+    // An OnDestroy may ask for more destruction; keep going until nothing is asked.
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
         auto components = std::move(_componentDestroyQueue);
         _componentDestroyQueue.clear();
         for (auto& ref : components) {
-            if (ref)
-                DestroyComponentNow(*ref);
+            if (ref) DestroyComponentNow(*ref);
         }
         auto objects = std::move(_destroyQueue);
         _destroyQueue.clear();
         for (auto& ref : objects) {
-            if (ref)
-                DestroyNow(*ref);
+            if (ref) DestroyNow(*ref);
         }
     }
-    if (_sceneLoadPending)
-        LoadPendingScene();
+}
+
+void Engine::ApplyStructuralChanges() {
+    // Deferred destruction first, so a load asked for in the same frame sees a settled world.
+    DrainDestroyQueues();
+    if (_sceneLoadPending) LoadPendingScene();
     CompactLists();
 }
 
 void Engine::CompactLists() {
-    if (!_listsDirty)
-        return;
+    if (!_listsDirty) return;
     _listsDirty = false;
     std::erase(_behaviours, nullptr);
     for (std::size_t i = 0; i < _behaviours.size(); ++i)
         _behaviours[i]->_behaviourSlot = static_cast<std::ptrdiff_t>(i);
     std::erase_if(_pendingStarts, [](Component* c) { return !c || c->_destroyed; });
     std::erase(_objects, nullptr);
-    for (std::size_t i = 0; i < _objects.size(); ++i)
-        _objects[i]->_slot = static_cast<std::ptrdiff_t>(i);
+    for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = static_cast<std::ptrdiff_t>(i);
     // Nothing points at these any more: the lists above were the last holders.
     _componentGraveyard.clear();
     _graveyard.clear();
@@ -577,8 +519,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
-    if (!object || object->IsDestroyed())
-        return;
+    if (!object || object->IsDestroyed()) return;
     Transform* root = object->_transform->Root();
     if (root != object->_transform) {
         Log::Warning("core", "DontDestroyOnLoad keeps whole trees: '" + root->Name() + "', the root of '" +
@@ -592,27 +533,12 @@ void Engine::LoadPendingScene() {
     const std::string name = _pendingScene;
     const std::string previous = _activeScene;
     for (GameObject* object : AllObjects()) {
-        if (object->IsDestroyed() || object->_transform->_parent || object->_keepOnLoad)
-            continue;
+        if (object->IsDestroyed() || object->_transform->_parent || object->_keepOnLoad) continue;
         DestroyNow(*object);
     }
     // Whatever the dying scene asked to destroy goes with it.
-    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-        auto objects = std::move(_destroyQueue);
-        _destroyQueue.clear();
-        for (auto& ref : objects) {
-            if (ref)
-                DestroyNow(*ref);
-        }
-        auto components = std::move(_componentDestroyQueue);
-        _componentDestroyQueue.clear();
-        for (auto& ref : components) {
-            if (ref)
-                DestroyComponentNow(*ref);
-        }
-    }
-    for (auto& subsystem : _subsystems)
-        subsystem->OnSceneUnloaded(previous);
+    DrainDestroyQueues();
+    for (auto& subsystem : _subsystems) subsystem->OnSceneUnloaded(previous);
     _activeScene = name;
     {
         ConstructionScope scope(*this);
@@ -622,8 +548,7 @@ void Engine::LoadPendingScene() {
             Log::Error("core", "scene '" + name + "' stopped building: " + error.what());
         }
     }
-    for (auto& subsystem : _subsystems)
-        subsystem->OnSceneLoaded(name);
+    for (auto& subsystem : _subsystems) subsystem->OnSceneLoaded(name);
 }
 
 // ---------------------------------------------------------------------------------------------

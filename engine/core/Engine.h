@@ -65,8 +65,7 @@ public:
     template <class T>
     T* GetSubsystem() const {
         for (const auto& subsystem : _subsystems) {
-            if (auto* match = dynamic_cast<T*>(subsystem.get()))
-                return match;
+            if (auto* match = dynamic_cast<T*>(subsystem.get())) return match;
         }
         return nullptr;
     }
@@ -144,6 +143,7 @@ private:
     enum class Phase { FixedUpdate, Update, LateUpdate };
     void RunBehaviours(Phase phase);
     void ApplyStructuralChanges();
+    void DrainDestroyQueues();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void CompactLists();

@@ -59,8 +59,7 @@ GameObject* GameObject::ParentObject() const {
 
 bool GameObject::IsPendingDestroy() const {
     for (const GameObject* at = this; at; at = at->ParentObject()) {
-        if (at->_pendingDestroy)
-            return true;
+        if (at->_pendingDestroy) return true;
     }
     return false;
 }
@@ -74,23 +73,20 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetActive(bool active) {
-    if (_destroying || _activeSelf == active)
-        return;
+    if (_destroying || _activeSelf == active) return;
     _activeSelf = active;
     const Transform* parent = _transform->Parent();
     const bool parentActive = parent ? parent->GetGameObject()->_activeInHierarchy : true;
     const bool before = _activeInHierarchy;
     _engine->UpdateHierarchyFlags(*this, parentActive);
-    if (before != _activeInHierarchy)
-        _engine->Refresh(*this);
+    if (before != _activeInHierarchy) _engine->Refresh(*this);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
-    if (!_destroying)
-        _engine->OnComponentAttached(raw);
+    if (!_destroying) _engine->OnComponentAttached(raw);
 }
 
 }  // namespace engine

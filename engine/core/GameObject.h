@@ -123,10 +123,8 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : _components) {
-        if (component->_destroyed)
-            continue;
-        if (auto* match = dynamic_cast<T*>(component.get()))
-            return match;
+        if (component->_destroyed) continue;
+        if (auto* match = dynamic_cast<T*>(component.get())) return match;
     }
     return nullptr;
 }
@@ -135,10 +133,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& component : _components) {
-        if (component->_destroyed)
-            continue;
-        if (auto* match = dynamic_cast<T*>(component.get()))
-            out.push_back(match);
+        if (component->_destroyed) continue;
+        if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
     }
     return out;
 }
@@ -146,21 +142,17 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 void GameObject::CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out,
                                    bool firstOnly) {
-    if (!includeInactive && !object.ActiveInHierarchy())
-        return;
+    if (!includeInactive && !object.ActiveInHierarchy()) return;
     for (const auto& component : object._components) {
-        if (component->_destroyed)
-            continue;
+        if (component->_destroyed) continue;
         if (auto* match = dynamic_cast<T*>(component.get())) {
             out.push_back(match);
-            if (firstOnly)
-                return;
+            if (firstOnly) return;
         }
     }
     for (std::size_t i = 0; i < object.ChildObjectCount(); ++i) {
         CollectInChildren(*object.ChildObject(i), includeInactive, out, firstOnly);
-        if (firstOnly && !out.empty())
-            return;
+        if (firstOnly && !out.empty()) return;
     }
 }
 
@@ -181,10 +173,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
     for (const GameObject* object = this; object; object = object->ParentObject()) {
-        if (!includeInactive && !object->ActiveInHierarchy())
-            continue;
-        if (T* match = object->GetComponent<T>())
-            return match;
+        if (!includeInactive && !object->ActiveInHierarchy()) continue;
+        if (T* match = object->GetComponent<T>()) return match;
     }
     return nullptr;
 }

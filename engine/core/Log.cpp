@@ -53,12 +53,10 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
                          entry.message.c_str());
         }
         sinks.reserve(State().sinks.size());
-        for (auto& [id, sink] : State().sinks)
-            sinks.push_back(sink);
+        for (auto& [id, sink] : State().sinks) sinks.push_back(sink);
     }
     // Sinks are called outside the lock so that a sink may log or remove itself.
-    for (auto& sink : sinks)
-        sink(entry);
+    for (auto& sink : sinks) sink(entry);
 }
 
 int Log::AddSink(Sink sink) {
@@ -94,16 +92,14 @@ LogCapture::~LogCapture() {
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& entry : _entries) {
-        if (entry.level == level && entry.message.find(text) != std::string::npos)
-            return true;
+        if (entry.level == level && entry.message.find(text) != std::string::npos) return true;
     }
     return false;
 }
 
 int LogCapture::Count(LogLevel level) const {
     int count = 0;
-    for (const auto& entry : _entries)
-        count += entry.level == level ? 1 : 0;
+    for (const auto& entry : _entries) count += entry.level == level ? 1 : 0;
     return count;
 }
 

@@ -8,11 +8,9 @@ namespace {
 
 float Wrap360(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f)
-        wrapped += 360.0f;
+    if (wrapped < 0.0f) wrapped += 360.0f;
     // fmod of a value a hair below 360 can round to 360 after the addition.
-    if (wrapped >= 360.0f)
-        wrapped -= 360.0f;
+    if (wrapped >= 360.0f) wrapped -= 360.0f;
     return wrapped;
 }
 
@@ -20,8 +18,7 @@ float Wrap360(float degrees) {
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
     Vector3 unit = Normalized(axis);
-    if (SqrMagnitude(unit) == 0.0f)
-        return QuaternionIdentity();
+    if (SqrMagnitude(unit) == 0.0f) return QuaternionIdentity();
     return glm::angleAxis(glm::radians(degrees), unit);
 }
 
@@ -52,8 +49,7 @@ Vector3 EulerAngles(const Quaternion& rotation) {
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = Normalized(forward);
-    if (SqrMagnitude(f) == 0.0f)
-        return QuaternionIdentity();
+    if (SqrMagnitude(f) == 0.0f) return QuaternionIdentity();
     Vector3 r = glm::cross(up, f);
     if (SqrMagnitude(r) < 1e-12f) {
         // Forward is parallel to up: any right angle will do, pick one that is stable.
@@ -79,8 +75,7 @@ float SqrMagnitude(const Vector3& v) {
 
 Vector3 Normalized(const Vector3& v) {
     float length = std::sqrt(SqrMagnitude(v));
-    if (length < 1e-7f)
-        return Vec3::zero;
+    if (length < 1e-7f) return Vec3::zero;
     return v / length;
 }
 

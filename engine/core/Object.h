@@ -41,8 +41,7 @@ public:
     Ref(T* target) : _lifeline(target ? static_cast<const Object*>(target)->_lifeline : nullptr) {}
 
     T* Get() const {
-        if (!_lifeline || !*_lifeline)
-            return nullptr;
+        if (!_lifeline || !*_lifeline) return nullptr;
         return static_cast<T*>(*_lifeline);
     }
     T* operator->() const { return Get(); }

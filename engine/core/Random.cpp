@@ -18,8 +18,7 @@ void Random::InitState(std::uint32_t seed) {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive)
-        return minInclusive;
+    if (maxExclusive <= minInclusive) return minInclusive;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely whatever the span.
     std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
@@ -38,8 +37,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
     float t = Value();
     float value = minInclusive + (maxInclusive - minInclusive) * t;
     // Guard the ends against rounding so the range stays closed as promised.
-    if (minInclusive <= maxInclusive)
-        return std::clamp(value, minInclusive, maxInclusive);
+    if (minInclusive <= maxInclusive) return std::clamp(value, minInclusive, maxInclusive);
     return std::clamp(value, maxInclusive, minInclusive);
 }
 
@@ -47,8 +45,7 @@ Vector2 Random::InsideUnitCircle() {
     for (;;) {
         float x = Range(-1.0f, 1.0f);
         float y = Range(-1.0f, 1.0f);
-        if (x * x + y * y <= 1.0f)
-            return {x, y};
+        if (x * x + y * y <= 1.0f) return {x, y};
     }
 }
 

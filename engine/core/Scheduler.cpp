@@ -15,8 +15,7 @@ constexpr double kTimeEpsilon = 1e-6;
 std::uint64_t Scheduler::Add(Request request) {
     Entry entry;
     entry.id = _nextId++;
-    if (request.owner)
-        entry.ownerLife = static_cast<const Object*>(request.owner)->_lifeline;
+    if (request.owner) entry.ownerLife = static_cast<const Object*>(request.owner)->_lifeline;
     entry.request = std::move(request);
     _entries.push_back(std::move(entry));
     return _entries.back().id;
@@ -24,11 +23,9 @@ std::uint64_t Scheduler::Add(Request request) {
 
 void Scheduler::OnFinished(Entry& entry) {
     entry.cancelled = true;
-    if (entry.request.kind != Kind::DelayCall)
-        return;
+    if (entry.request.kind != Kind::DelayCall) return;
     auto life = entry.ownerLife.lock();
-    if (life && *life && entry.request.owner->_delayCalls > 0)
-        --entry.request.owner->_delayCalls;
+    if (life && *life && entry.request.owner->_delayCalls > 0) --entry.request.owner->_delayCalls;
 }
 
 bool Scheduler::Cancel(std::uint64_t id) {
@@ -44,10 +41,8 @@ bool Scheduler::Cancel(std::uint64_t id) {
 int Scheduler::CancelOwned(const Component* owner, Kind kind, const std::string* name) {
     int count = 0;
     for (auto& entry : _entries) {
-        if (entry.cancelled || entry.request.owner != owner || entry.request.kind != kind)
-            continue;
-        if (name && entry.request.name != *name)
-            continue;
+        if (entry.cancelled || entry.request.owner != owner || entry.request.kind != kind) continue;
+        if (name && entry.request.name != *name) continue;
         OnFinished(entry);
         ++count;
     }
@@ -62,8 +57,7 @@ bool Scheduler::HasOwned(const Component* owner, Kind kind, const std::string& n
 }
 
 void Scheduler::RunDue(double now, std::int64_t frame) {
-    if (_running)
-        return;
+    if (_running) return;
     _running = true;
     struct Due {
         double due;
@@ -75,8 +69,7 @@ void Scheduler::RunDue(double now, std::int64_t frame) {
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = _entries[i];
-        if (entry.cancelled)
-            continue;
+        if (entry.cancelled) continue;
         if (entry.request.owner && entry.ownerLife.expired()) {
             entry.cancelled = true;
             continue;
@@ -90,8 +83,7 @@ void Scheduler::RunDue(double now, std::int64_t frame) {
     for (const Due& item : due) {
         // Re-read by index every time: actions may add entries and move the vector.
         Entry& entry = _entries[item.index];
-        if (entry.cancelled)
-            continue;
+        if (entry.cancelled) continue;
         auto life = entry.ownerLife.lock();
         if (entry.request.owner && (!life || !*life)) {
             entry.cancelled = true;

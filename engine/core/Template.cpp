@@ -30,22 +30,18 @@ GameObject* Template::Build(Transform* parent, const Vector3* position, const Qu
         ConstructionScope scope(engine);
         root = GameObject::Create(_data->name);
         try {
-            if (_data->build)
-                _data->build(*root);
+            if (_data->build) _data->build(*root);
         } catch (const std::exception& error) {
             Log::Error("core", "template '" + _data->name + "' stopped building: " + error.what());
         }
-        if (!root)
-            return nullptr;
+        if (!root) return nullptr;
         root->SetName(_data->name + "(Clone)");
         Transform* transform = root->GetTransform();
         // The copy keeps its local scale (and, without a position, its local placement) under
         // the new parent.
         transform->SetParent(parent, false);
-        if (position)
-            transform->SetPosition(*position);
-        if (rotation)
-            transform->SetRotation(*rotation);
+        if (position) transform->SetPosition(*position);
+        if (rotation) transform->SetRotation(*rotation);
     }  // the copy wakes here
     return root.Get();
 }

@@ -80,32 +80,28 @@ void Transform::SetForward(const Vector3& direction) {
 }
 
 void Transform::DetachFromParent() {
-    if (!_parent)
-        return;
+    if (!_parent) return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == _parent)
-        return;
+    if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(this))) {
         Log::Error("core",
                    "cannot put '" + Name() + "' under '" + parent->Name() + "', which lies inside it");
         return;
     }
     GameObject& object = *GetGameObject();
-    if (object._destroying || (parent && parent->GetGameObject()->_destroying))
-        return;
+    if (object._destroying || (parent && parent->GetGameObject()->_destroying)) return;
 
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
     DetachFromParent();
     _parent = parent;
-    if (parent)
-        parent->_children.push_back(this);
+    if (parent) parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -116,14 +112,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool before = object.ActiveInHierarchy();
     Engine& engine = object.GetEngine();
     engine.UpdateHierarchyFlags(object, parentActive);
-    if (before != object.ActiveInHierarchy())
-        engine.Refresh(object);
+    if (before != object.ActiveInHierarchy()) engine.Refresh(object);
 }
 
 Transform* Transform::Root() {
     Transform* at = this;
-    while (at->_parent)
-        at = at->_parent;
+    while (at->_parent) at = at->_parent;
     return at;
 }
 
@@ -137,22 +131,19 @@ Transform* Transform::GetChild(int index) const {
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : _children) {
-        if (child->Name() == name)
-            return child;
+        if (child->Name() == name) return child;
     }
     return nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!_parent)
-        return 0;
+    if (!_parent) return 0;
     const auto& siblings = _parent->_children;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!_parent)
-        return;
+    if (!_parent) return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -160,22 +151,19 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (_parent)
-        SetSiblingIndex(static_cast<int>(_parent->_children.size()));
+    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* at = this; at; at = at->_parent) {
-        if (at == ancestor)
-            return true;
+        if (at == ancestor) return true;
     }
     return false;
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     Vector3 direction = worldPoint - Position();
-    if (SqrMagnitude(direction) < 1e-12f)
-        return;  // looking at itself: keep the rotation
+    if (SqrMagnitude(direction) < 1e-12f) return;  // looking at itself: keep the rotation
     SetRotation(LookRotation(direction, worldUp));
 }
 

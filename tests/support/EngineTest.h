@@ -23,8 +23,7 @@ public:
     void SetOnly(std::set<std::string> only) { _only = std::move(only); }
 
     void Note(const std::string& label, const std::string& callback) {
-        if (_only.empty() || _only.count(callback))
-            _events.push_back(label + "." + callback);
+        if (_only.empty() || _only.count(callback)) _events.push_back(label + "." + callback);
     }
     void Mark(const std::string& text) { _events.push_back(text); }
     // The calls so far; the journal starts afresh.
@@ -76,8 +75,7 @@ protected:
 private:
     void Call(const char* name, const std::function<void(Recorder&)>& extra) {
         _journal.Note(_label, name);
-        if (extra)
-            extra(*this);
+        if (extra) extra(*this);
     }
 
     Journal& _journal;

@@ -22,8 +22,7 @@ TEST_F(DestructionTest, DestroyDuringAFrameWaitsForTheEndOfTheFrame) {
     Ref<GameObject> victimRef(victim->GetGameObject());
     bool aliveDuringFrame = false;
     killer->onUpdate = [&](Recorder& self) {
-        if (self.updates != 2)
-            return;
+        if (self.updates != 2) return;
         engine::Destroy(victim->GetGameObject());
         aliveDuringFrame = static_cast<bool>(victimRef);
     };
@@ -86,8 +85,7 @@ TEST_F(DestructionTest, DestroyImmediateActsAtOnceEvenInsideACallback) {
     int secondUpdates = 0;
     second->onUpdate = [&](Recorder&) { ++secondUpdates; };
     first->onUpdate = [&](Recorder& self) {
-        if (self.updates != 1)
-            return;
+        if (self.updates != 1) return;
         engine::DestroyImmediate(second->GetGameObject());
         EXPECT_FALSE(secondRef) << "gone before the call returns";
     };

@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](test::EngineTest& t, Journal& j) {
                 auto* spawner = static_cast<CreationOrderTest&>(t).Make("s", j);
                 spawner->onUpdate = [&j](Recorder& self) {
-                    if (self.updates != 1)
-                        return;
+                    if (self.updates != 1) return;
                     GameObject::Create("n")->AddComponent<Recorder>(j, "n");
                 };
             },
@@ -80,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                          child->AddComponent<Recorder>(j, "c");
                          auto* switcher = static_cast<CreationOrderTest&>(t).Make("w", j);
                          switcher->onUpdate = [parent](Recorder& self) {
-                             if (self.updates == 2)
-                                 parent->SetActive(true);
+                             if (self.updates == 2) parent->SetActive(true);
                          };
                      },
                      3,
@@ -96,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                          late->SetEnabled(false);
                          auto* switcher = static_cast<CreationOrderTest&>(t).Make("w", j);
                          switcher->onUpdate = [late](Recorder& self) {
-                             if (self.updates == 2)
-                                 late->SetEnabled(true);
+                             if (self.updates == 2) late->SetEnabled(true);
                          };
                      },
                      3,
@@ -243,8 +240,7 @@ public:
 protected:
     void OnTriggerEnter(engine::Collider&) override {
         _journal.Mark(Name() + " enter dt=" + std::to_string(engine::Time::DeltaTime()).substr(0, 4));
-        if (onEnter)
-            onEnter();
+        if (onEnter) onEnter();
     }
     void OnTriggerExit(engine::Collider&) override { _journal.Mark(Name() + " exit"); }
 
@@ -257,14 +253,12 @@ class ContactSource : public engine::Subsystem {
 public:
     ContactSource(engine::Engine& engine, engine::GameObject* target) : _engine(engine), _target(target) {}
     void PhysicsStep(float) override {
-        if (_sent || !_target)
-            return;
+        if (_sent || !_target) return;
         _sent = true;
         // The other side's collider type belongs to the physics module; the core only passes it on.
         auto& other = *reinterpret_cast<engine::Collider*>(&_dummy);
         _engine.DispatchTrigger(*_target, engine::TriggerPhase::Enter, other);
-        if (_target)
-            _engine.DispatchTrigger(*_target, engine::TriggerPhase::Exit, other);
+        if (_target) _engine.DispatchTrigger(*_target, engine::TriggerPhase::Exit, other);
     }
 
 private:

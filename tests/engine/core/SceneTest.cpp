@@ -43,8 +43,7 @@ protected:
 TEST_F(SceneTest, ALoadTakesEffectAtTheEndOfTheFrameAndStartsBeforeTheFirstUpdate) {
     auto* loader = MakeRecorded("loader", journal);
     loader->onUpdate = [](Recorder& self) {
-        if (self.updates == 1)
-            engine::SceneManager::LoadScene("Stage");
+        if (self.updates == 1) engine::SceneManager::LoadScene("Stage");
     };
     RunFrames(1);
     EXPECT_EQ(engine->ActiveSceneName(), "Stage");

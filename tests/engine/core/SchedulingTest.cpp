@@ -16,8 +16,7 @@ protected:
     int FrameWhen(const bool& fired, int maxFrames) {
         for (int frame = 1; frame <= maxFrames; ++frame) {
             RunFrames(1);
-            if (fired)
-                return frame;
+            if (fired) return frame;
         }
         return 0;
     }
@@ -208,8 +207,7 @@ TEST_F(SchedulingTest, ACallScheduledFromADelayedCallWaitsForTheNextFrame) {
     std::vector<std::int64_t> frames;
     std::function<void()> step = [&] {
         frames.push_back(engine::Time::FrameCount());
-        if (frames.size() < 3)
-            owner->DelayCall(0.0f, step);
+        if (frames.size() < 3) owner->DelayCall(0.0f, step);
     };
     owner->DelayCall(0.0f, step);
     RunFrames(5);
