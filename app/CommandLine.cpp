@@ -67,7 +67,7 @@ const std::vector<OptionSpec>& Specs() {
              o.assetsDir = value;
              return std::string();
          }},
-        {"--help", nullptr, "show this help",
+        {"--help", nullptr, "show this help (also -h)",
          [](Options& o, const std::string&) {
              o.help = true;
              return std::string();
@@ -100,7 +100,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (spec->argument) {
             if (!hasInlineValue) {
-                if (i + 1 >= args.size()) {
+                // "--data-dir --frames 3" forgot the folder; it does not name a folder "--frames".
+                if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                     result.error = std::string(spec->name) + " needs a value (" + spec->argument + ")";
                     return result;
                 }

@@ -1,1 +1,148 @@
+// The motel program's command line: what each list of arguments asks for, and what a wrong one
+// tells the player.
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using app::Options;
+using app::ParseCommandLine;
+using Args = std::vector<std::string>;
+
+struct GoodCase {
+    const char* name;
+    Args args;
+    Options expected;
+};
+
+Options With(void (*change)(Options&)) {
+    Options options;
+    change(options);
+    return options;
+}
+
+TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
+    const GoodCase cases[] = {
+        {"nothing", {}, Options{}},
+        {"headless", {"--headless"}, With([](Options& o) { o.headless = true; })},
+        {"frames", {"--frames", "120"}, With([](Options& o) { o.frames = 120; })},
+        {"no frames at all", {"--frames", "0"}, With([](Options& o) { o.frames = 0; })},
+        {"many frames", {"--frames", "9000000000"}, With([](Options& o) { o.frames = 9000000000; })},
+        {"seconds", {"--seconds", "2.5"}, With([](Options& o) { o.seconds = 2.5; })},
+        {"whole seconds", {"--seconds", "60"}, With([](Options& o) { o.seconds = 60.0; })},
+        {"no seconds at all", {"--seconds", "0"}, With([](Options& o) { o.seconds = 0.0; })},
+        {"seed", {"--seed", "7"}, With([](Options& o) { o.seed = 7u; })},
+        {"seed 0", {"--seed", "0"}, With([](Options& o) { o.seed = 0u; })},
+        {"largest seed", {"--seed", "4294967295"}, With([](Options& o) { o.seed = 4294967295u; })},
+        {"data folder", {"--data-dir", "/tmp/motel saves"}, With([](Options& o) {
+             o.dataDir = "/tmp/motel saves";
+         })},
+        {"assets folder", {"--assets", "../assets"}, With([](Options& o) { o.assetsDir = "../assets"; })},
+        {"help", {"--help"}, With([](Options& o) { o.help = true; })},
+        {"short help", {"-h"}, With([](Options& o) { o.help = true; })},
+        {"name=value", {"--frames=3", "--seed=12", "--data-dir=/d", "--assets=a=b"}, With([](Options& o) {
+             o.frames = 3;
+             o.seed = 12u;
+             o.dataDir = "/d";
+             o.assetsDir = "a=b";  // only the first '=' splits
+         })},
+        {"seconds as name=value", {"--seconds=0.25"}, With([](Options& o) { o.seconds = 0.25; })},
+        {"the later of a repeated option", {"--seed", "1", "--seed=2"}, With([](Options& o) {
+             o.seed = 2u;
+         })},
+        {"everything, as CI runs it",
+         {"--headless", "--seconds", "2", "--seed", "7", "--data-dir", "out/data", "--assets", "assets"},
+         With([](Options& o) {
+             o.headless = true;
+             o.seconds = 2.0;
+             o.seed = 7u;
+             o.dataDir = "out/data";
+             o.assetsDir = "assets";
+         })},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const app::ParseResult result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.Ok()) << result.error;
+        EXPECT_EQ(result.options.headless, c.expected.headless);
+        EXPECT_EQ(result.options.frames, c.expected.frames);
+        EXPECT_EQ(result.options.seconds, c.expected.seconds);
+        EXPECT_EQ(result.options.seed, c.expected.seed);
+        EXPECT_EQ(result.options.dataDir, c.expected.dataDir);
+        EXPECT_EQ(result.options.assetsDir, c.expected.assetsDir);
+        EXPECT_EQ(result.options.help, c.expected.help);
+    }
+}
+
+struct BadCase {
+    Args args;
+    std::string error;  // a piece of the message the player sees
+};
+
+TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
+    const BadCase cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--frobnicate=3"}, "unknown option '--frobnicate=3'"},
+        {{"frames"}, "unknown option 'frames'"},
+        {{"-frames", "3"}, "unknown option '-frames'"},
+        {{"--Headless"}, "unknown option '--Headless'"},
+        {{"--headless", "10"}, "unknown option '10'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--headless", "--seconds"}, "--seconds needs a value"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--assets"}, "--assets needs a value"},
+        {{"--data-dir", "--frames", "3"}, "--data-dir needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "1.5"}, "--frames needs a whole number"},
+        {{"--frames", "-1"}, "--frames needs a whole number of frames (0 or more), got '-1'"},
+        {{"--frames", "12abc"}, "got '12abc'"},
+        {{"--frames", ""}, "--frames needs a whole number"},
+        {{"--frames="}, "--frames needs a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds (0 or more), got '-1'"},
+        {{"--seconds", "-0.5"}, "--seconds needs a number"},
+        {{"--seconds", "soon"}, "--seconds needs a number"},
+        {{"--seconds", "nan"}, "--seconds needs a number"},
+        {{"--seconds", "inf"}, "--seconds needs a number"},
+        {{"--seconds", "1e999"}, "--seconds needs a number"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, got '-1'"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--seed", "0x10"}, "--seed needs a whole number"},
+        {{"--seed", "1.0"}, "--seed needs a whole number"},
+        {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--assets="}, "--assets needs a folder"},
+        {{"--frames", "10", "--seconds", "2"}, "use --frames or --seconds, not both"},
+        {{"--seconds=2", "--headless", "--frames=10"}, "use --frames or --seconds, not both"},
+        {{"--headless=1"}, "--headless takes no value"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--headless="}, "--headless takes no value"},
+    };
+    for (const BadCase& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += "[" + arg + "] ";
+        SCOPED_TRACE(shown);
+        const app::ParseResult result = ParseCommandLine(c.args);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << "error was: " << result.error;
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOption) {
+    const std::string usage = app::Usage();
+    EXPECT_EQ(usage.rfind("usage: motel", 0), 0u) << usage;
+    for (const char* option : {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
+                               "--assets DIR", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from:\n" << usage;
+    }
+}
+
+}  // namespace

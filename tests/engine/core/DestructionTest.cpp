@@ -133,6 +133,8 @@ struct RefCase {
     int framesAfter;
 };
 
+void PrintTo(const RefCase& c, std::ostream* os) { *os << c.name; }
+
 class SafeReferenceTest : public DestructionTest, public ::testing::WithParamInterface<RefCase> {};
 
 TEST_P(SafeReferenceTest, ReadsAsNoneOnceTheTargetIsGone) {

@@ -25,6 +25,8 @@ struct CreationCase {
     Events expected;
 };
 
+void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+
 class CreationOrderTest : public LifeCycleTest, public ::testing::WithParamInterface<CreationCase> {
 public:
     using test::EngineTest::RunFrames;

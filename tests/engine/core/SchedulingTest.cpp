@@ -27,6 +27,8 @@ struct DelayCase {
     int expectedFrame;  // at 60 frames a second
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+
 class DelayCallTimingTest : public SchedulingTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DelayCallTimingTest, FiresOnceTheGameTimeHasPassed) {
@@ -54,6 +56,8 @@ struct DropCase {
     std::function<void(Recorder&)> act;  // done half-way through the wait
     bool fires;
 };
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class DelayCallOwnershipTest : public SchedulingTest, public ::testing::WithParamInterface<DropCase> {};
 

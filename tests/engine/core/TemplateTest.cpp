@@ -64,6 +64,8 @@ struct PlacementCase {
     Vector3 expectedLocalScale;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class TemplatePlacementTest : public TemplateTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(TemplatePlacementTest, PlacesTheCopy) {

@@ -25,6 +25,8 @@ struct StepCase {
     int expectedFixedSteps;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames << " frames of " << c.frameStep << " s"; }
+
 class FixedStepTest : public TimeTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(FixedStepTest, RunsAsManyPhysicsStepsAsGameTimeAsks) {

@@ -35,8 +35,7 @@ std::string Show(const Vector3& v) {
 
 ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected,
                                 float tolerance = kTolerance) {
-    if (glm::length(actual - expected) <= tolerance)
-        return ::testing::AssertionSuccess();
+    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << Show(actual) << ", expected " << Show(expected);
 }
 
@@ -52,8 +51,7 @@ float RotationDistance(const Quaternion& a, const Quaternion& b) {
 ::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected,
                                         float tolerance = kTolerance) {
     const float distance = RotationDistance(actual, expected);
-    if (distance <= tolerance)
-        return ::testing::AssertionSuccess();
+    if (distance <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "rotations differ by " << distance << " (axis offset): forward " << Show(actual * Vec3::forward)
            << " against " << Show(expected * Vec3::forward) << ", up " << Show(actual * Vec3::up)
@@ -64,15 +62,13 @@ class TransformTest : public test::EngineTest {
 protected:
     static Transform* Make(const std::string& name, Transform* parent = nullptr) {
         Transform* transform = GameObject::Create(name)->GetTransform();
-        if (parent)
-            transform->SetParent(parent, false);
+        if (parent) transform->SetParent(parent, false);
         return transform;
     }
 
     static std::vector<std::string> ChildNames(const Transform* parent) {
         std::vector<std::string> names;
-        for (const Transform* child : parent->Children())
-            names.push_back(child->Name());
+        for (const Transform* child : parent->Children()) names.push_back(child->Name());
         return names;
     }
 };
@@ -225,10 +221,8 @@ TEST_F(TransformTest, SetParentKeepsEitherTheWorldOrTheLocalPlacement) {
         SCOPED_TRACE(c.name);
         Transform* oldParent = c.from ? Make("old parent") : nullptr;
         Transform* newParent = c.to ? Make("new parent") : nullptr;
-        if (c.from)
-            place(oldParent, *c.from);
-        if (c.to)
-            place(newParent, *c.to);
+        if (c.from) place(oldParent, *c.from);
+        if (c.to) place(newParent, *c.to);
         Transform* child = Make("child", oldParent);
         place(child, {{1, 2, 3}, {0, 45, 0}, 1});
 
@@ -252,8 +246,7 @@ TEST_F(TransformTest, SetParentKeepsEitherTheWorldOrTheLocalPlacement) {
 
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndAReparentedChildGoesLast) {
     Transform* desk = Make("desk");
-    for (const char* name : {"bell", "ledger", "lamp", "keys"})
-        Make(name, desk);
+    for (const char* name : {"bell", "ledger", "lamp", "keys"}) Make(name, desk);
     ASSERT_EQ(ChildNames(desk), (std::vector<std::string>{"bell", "ledger", "lamp", "keys"}));
 
     Transform* ledger = desk->GetChild(1);
@@ -267,8 +260,7 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndAReparentedChildGoesLast) {
     EXPECT_EQ(ChildNames(desk), (std::vector<std::string>{"keys", "bell", "lamp", "ledger"}));
     desk->Find("bell")->SetSiblingIndex(2);
     EXPECT_EQ(ChildNames(desk), (std::vector<std::string>{"keys", "lamp", "bell", "ledger"}));
-    for (int i = 0; i < desk->ChildCount(); ++i)
-        EXPECT_EQ(desk->GetChild(i)->GetSiblingIndex(), i);
+    for (int i = 0; i < desk->ChildCount(); ++i) EXPECT_EQ(desk->GetChild(i)->GetSiblingIndex(), i);
 }
 
 TEST_F(TransformTest, SetParentRefusesToMakeACycle) {
@@ -493,8 +485,7 @@ TEST_F(TransformTest, RotateTurnsAboutTheObjectsOwnAxesOrTheWorlds) {
         for (bool byEuler : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (byEuler ? ", by euler angles" : ", by axis and angle"));
             Transform* parent = c.turnedParent ? Make("parent") : nullptr;
-            if (parent)
-                parent->SetEulerAngles({0, 90, 0});
+            if (parent) parent->SetEulerAngles({0, 90, 0});
             Transform* t = Make("t", parent);
             t->SetLocalEulerAngles(c.euler);
             if (byEuler) {
