@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     const char* argument;  // nullptr for a switch
     const char* help;
@@ -21,8 +21,8 @@ bool ParseWhole(const std::string& text, T& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& OptionTable() {
+    static const std::vector<OptionRule> table = {
         {"--headless", nullptr, "run without a window or sound (tests, servers, autoplay)",
          [](Options& o, const std::string&) {
              o.headless = true;
@@ -73,7 +73,7 @@ const std::vector<OptionSpec>& Specs() {
              return std::string();
          }},
     };
-    return specs;
+    return table;
 }
 
 }  // namespace
@@ -90,28 +90,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             hasInlineValue = true;
         }
         if (arg == "-h") arg = "--help";
-        const OptionSpec* spec = nullptr;
-        for (const auto& candidate : Specs()) {
-            if (arg == candidate.name) spec = &candidate;
+        const OptionRule* rule = nullptr;
+        for (const auto& candidate : OptionTable()) {
+            if (arg == candidate.name) rule = &candidate;
         }
-        if (!spec) {
+        if (!rule) {
             result.error = "unknown option '" + args[i] + "'";
             return result;
         }
-        if (spec->argument) {
+        if (rule->argument) {
             if (!hasInlineValue) {
                 // "--data-dir --frames 3" forgot the folder; it does not name a folder "--frames".
                 if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                    result.error = std::string(spec->name) + " needs a value (" + spec->argument + ")";
+                    result.error = std::string(rule->name) + " needs a value (" + rule->argument + ")";
                     return result;
                 }
                 value = args[++i];
             }
         } else if (hasInlineValue) {
-            result.error = std::string(spec->name) + " takes no value";
+            result.error = std::string(rule->name) + " takes no value";
             return result;
         }
-        if (std::string error = spec->apply(result.options, value); !error.empty()) {
+        if (std::string error = rule->apply(result.options, value); !error.empty()) {
             result.error = error;
             return result;
         }
@@ -125,11 +125,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string Usage() {
     std::string text =
         "usage: motel [options]\n\nPlays the motel game in a window; headless with --headless.\n\noptions:\n";
-    for (const auto& spec : Specs()) {
+    for (const auto& rule : OptionTable()) {
         std::string left =
-            std::string("  ") + spec.name + (spec.argument ? std::string(" ") + spec.argument : "");
+            std::string("  ") + rule.name + (rule.argument ? std::string(" ") + rule.argument : "");
         if (left.size() < 20) left.resize(20, ' ');
-        text += left + " " + spec.help + "\n";
+        text += left + " " + rule.help + "\n";
     }
     return text;
 }
