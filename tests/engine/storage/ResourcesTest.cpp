@@ -18,7 +18,8 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _root = fs::temp_directory_path() /
-                ("motel-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("motel-resources-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_root);
         assets = _root / "assets";
         fs::create_directories(assets / "TextAssets/Master");
@@ -53,13 +54,11 @@ TEST_F(ResourcesTest, WhatIsNotThereReadsAsNone) {
         const char* path;
         const char* why;
     };
-    for (const Case& c : {Case{"TextAssets/Master/missing", "no such file"},
-                          Case{"TextAssets/Master", "a folder is no resource"},
-                          Case{"Sounds/se/pop", "a sound is no text"},
-                          Case{"", "empty"},
-                          Case{"../secret", "outside the assets folder"},
-                          Case{"TextAssets/../../secret", "climbs out on the way"},
-                          Case{"/etc/hostname", "absolute"}}) {
+    for (const Case& c :
+         {Case{"TextAssets/Master/missing", "no such file"},
+          Case{"TextAssets/Master", "a folder is no resource"}, Case{"Sounds/se/pop", "a sound is no text"},
+          Case{"", "empty"}, Case{"../secret", "outside the assets folder"},
+          Case{"TextAssets/../../secret", "climbs out on the way"}, Case{"/etc/hostname", "absolute"}}) {
         EXPECT_EQ(Resources::LoadText(c.path), std::nullopt) << c.path << ": " << c.why;
     }
 }
