@@ -1,0 +1,115 @@
+// What a save costs the frame it happens in: the game's progress record every second, and the
+// frames where nothing changed.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "motel-kv-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(_path, ignored);
+    }
+    fs::path File() const { return _path / KeyValueStore::kFileName; }
+
+private:
+    fs::path _path;
+};
+
+// About 3 KB, like the progress record of a stage with a dozen unlocks, beds and assistants.
+std::string TypicalSave() {
+    std::string save =
+        R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":true,"stageTutorialClearFlags":[true,true,false,false,false],)"
+        R"("player":{"stock":{"money":1234,"fieldItems":[0,3,0,0]},"maxTotalStock":8,"grade":1,"moveSpeedGrade":2,"stockTimeGrade":1,"maxStockGrade":2,"soldDonuts":[],"soldItems":[250]},"areaOpenConditions":[)";
+    for (int i = 0; i < 24; ++i) {
+        if (i) save += ",";
+        save +=
+            R"({"maxGrade":1,"grade":1,"contributions":[120],"isActive":true,"stock":{"sources":[0],"processing":0,"distributions":0}})";
+    }
+    save += R"(],"gameShope":{"maxStage":3},"customerMove":{"isTutorial":false,"vipEnable":true}})";
+    return save;
+}
+
+KeyValueStore& Prepared(KeyValueStore& store, const std::string& save) {
+    store.SetString("PermanentStore", save);
+    store.SetString("ConfigStore", R"({"schemeVersion":"0.1","soundEnabled":true,"vibrationEnabled":true})");
+    store.SetFloat("DebugTimer__TotalTime", 0.0f);
+    if (!store.Flush()) throw std::runtime_error("the first flush failed");
+    return store;
+}
+
+// One second of play: the money count moved and the debug timer ticked.
+void BM_FlushTypicalSave(benchmark::State& state) {
+    BenchFolder folder;
+    std::string save = TypicalSave();
+    KeyValueStore store(folder.File());
+    Prepared(store, save);
+    const std::size_t money = save.find("1234");
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        save[money] = static_cast<char>('0' + tick % 10);
+        store.SetString("PermanentStore", save);
+        store.SetFloat("DebugTimer__TotalTime", static_cast<float>(tick));
+        if (!store.Flush()) state.SkipWithError("flush failed");
+    }
+    state.counters["bytes"] = static_cast<double>(save.size());
+}
+BENCHMARK(BM_FlushTypicalSave);
+
+// Most frames: the auto flush has nothing to write.
+void BM_FlushNothingPending(benchmark::State& state) {
+    BenchFolder folder;
+    KeyValueStore store(folder.File());
+    Prepared(store, TypicalSave());
+    for (auto _ : state) benchmark::DoNotOptimize(store.Flush());
+}
+BENCHMARK(BM_FlushNothingPending);
+
+// The game saves its whole record every second even when nothing changed.
+void BM_SetUnchangedSave(benchmark::State& state) {
+    BenchFolder folder;
+    std::string save = TypicalSave();
+    KeyValueStore store(folder.File());
+    Prepared(store, save);
+    for (auto _ : state) {
+        store.SetString("PermanentStore", save);
+        benchmark::DoNotOptimize(store.Flush());
+    }
+}
+BENCHMARK(BM_SetUnchangedSave);
+
+// Going to the background: the same save, then an fsync'd checkpoint.
+void BM_SyncTypicalSave(benchmark::State& state) {
+    BenchFolder folder;
+    std::string save = TypicalSave();
+    KeyValueStore store(folder.File());
+    Prepared(store, save);
+    const std::size_t money = save.find("1234");
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        save[money] = static_cast<char>('0' + tick % 10);
+        store.SetString("PermanentStore", save);
+        if (!store.Sync()) state.SkipWithError("sync failed");
+    }
+}
+BENCHMARK(BM_SyncTypicalSave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
