@@ -1,0 +1,93 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+AudioOutput g_defaultOutput = AudioOutput::Silent;
+// A machine without a sound card does not grow one during the run: after the first failure
+// later engines go silent at once, without asking (or warning) again.
+bool g_deviceFailed = false;
+
+std::shared_ptr<AudioBackend> OpenBackend(AudioOutput requested) {
+    std::string error;
+    switch (requested) {
+        case AudioOutput::Device:
+            if (g_deviceFailed) break;
+            if (auto device = OpenALBackend::OpenDevice(error)) return device;
+            g_deviceFailed = true;
+            Log::Warning("audio", error + "; the game plays on without sound");
+            break;
+        case AudioOutput::Loopback:
+            if (auto loopback = OpenALBackend::OpenLoopback(error)) return loopback;
+            Log::Warning("audio", error + "; using the silent output");
+            break;
+        case AudioOutput::Silent:
+            break;
+    }
+    return std::make_shared<SilentAudioBackend>();
+}
+
+}  // namespace
+
+AudioSystem& AudioSystem::Get() {
+    if (AudioSystem* audio = Find()) return *audio;
+    return *Engine::Current().AddSubsystem(std::make_unique<AudioSystem>(g_defaultOutput));
+}
+
+AudioSystem* AudioSystem::Find() {
+    return Engine::Current().GetSubsystem<AudioSystem>();
+}
+
+AudioSystem& AudioSystem::Start(AudioOutput output) {
+    if (AudioSystem* audio = Find()) {
+        if (audio->Requested() != output) {
+            throw std::logic_error(std::string("the audio already runs on the ") +
+                                   AudioOutputName(audio->Requested()) + " output; it cannot switch to the " +
+                                   AudioOutputName(output) + " output");
+        }
+        return *audio;
+    }
+    return *Engine::Current().AddSubsystem(std::make_unique<AudioSystem>(output));
+}
+
+void AudioSystem::SetDefaultOutput(AudioOutput output) {
+    g_defaultOutput = output;
+}
+
+AudioOutput AudioSystem::DefaultOutput() {
+    return g_defaultOutput;
+}
+
+AudioSystem::AudioSystem(AudioOutput requested) : _requested(requested), _backend(OpenBackend(requested)) {
+    if (Engine* engine = Engine::CurrentOrNull(); engine && engine->ApplicationPaused()) {
+        _backend->SetOutputPaused(true);
+    }
+}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::SetMasterVolume(float volume) {
+    _masterVolume = volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;  // NaN is silence
+    _backend->SetMasterGain(_masterVolume);
+}
+
+void AudioSystem::Render() {
+    if (Engine::Current().ApplicationPaused()) return;
+    _backend->Advance(Time::UnscaledDeltaTime());
+}
+
+void AudioSystem::OnApplicationPause(bool paused) {
+    _backend->SetOutputPaused(paused);
+}
+
+}  // namespace engine
