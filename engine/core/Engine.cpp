@@ -57,7 +57,7 @@ void Engine::RunFrame() {
     // 1. Clocks: real time from the clock, game time from the clamped and scaled step.
     AdvanceTime();
     // 2. Input and other platform state for this frame.
-    for (auto& subsystem : _subsystems) subsystem->EarlyUpdate();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.EarlyUpdate(); });
     // 3. Start for everything woken since the last frame, before it gets any other call.
     RunPendingStarts();
     // 4. As many fixed physics steps as game time asks: FixedUpdate, then the physics step
@@ -68,13 +68,13 @@ void Engine::RunFrame() {
     // 6. Update.
     RunBehaviours(Phase::Update);
     // 7. Tweens, then delayed and named calls that are due.
-    for (auto& subsystem : _subsystems) subsystem->AfterUpdate();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AfterUpdate(); });
     _scheduler.RunDue(_time, _frameCount);
     // 8. LateUpdate, then the cameras settle.
     RunBehaviours(Phase::LateUpdate);
-    for (auto& subsystem : _subsystems) subsystem->AfterLateUpdate();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AfterLateUpdate(); });
     // 9. Drawing.
-    for (auto& subsystem : _subsystems) subsystem->Render();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
 
     _inFrame = false;
     // 10. Deferred destruction, then a requested scene load.
@@ -117,7 +117,7 @@ void Engine::RunFixedSteps() {
     while (_fixedTime + _fixedDeltaTime <= _time + kTimeEpsilon) {
         _fixedTime += _fixedDeltaTime;
         RunBehaviours(Phase::FixedUpdate);
-        for (auto& subsystem : _subsystems) subsystem->PhysicsStep(_fixedDeltaTime);
+        ForEachSubsystem([&](Subsystem& subsystem) { subsystem.PhysicsStep(_fixedDeltaTime); });
     }
     _inFixedStep = false;
 }
@@ -302,7 +302,7 @@ void Engine::SetApplicationPaused(bool paused) {
     ForEachAwakeComponent([paused, this](Component& component) {
         Guard(&component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
     });
-    for (auto& subsystem : _subsystems) subsystem->OnApplicationPause(paused);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnApplicationPause(paused); });
 }
 
 void Engine::Shutdown() {
@@ -311,7 +311,7 @@ void Engine::Shutdown() {
     ForEachAwakeComponent([this](Component& component) {
         Guard(&component, "OnApplicationQuit", [&] { component.OnApplicationQuit(); });
     });
-    for (auto& subsystem : _subsystems) subsystem->OnApplicationQuit();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnApplicationQuit(); });
     for (GameObject* object : AllObjects()) {
         if (!object->IsDestroyed() && !object->_transform->_parent) DestroyNow(*object);
     }
@@ -538,7 +538,7 @@ void Engine::LoadPendingScene() {
     }
     // Whatever the dying scene asked to destroy goes with it.
     DrainDestroyQueues();
-    for (auto& subsystem : _subsystems) subsystem->OnSceneUnloaded(previous);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnSceneUnloaded(previous); });
     _activeScene = name;
     {
         ConstructionScope scope(*this);
@@ -548,7 +548,7 @@ void Engine::LoadPendingScene() {
             Log::Error("core", "scene '" + name + "' stopped building: " + error.what());
         }
     }
-    for (auto& subsystem : _subsystems) subsystem->OnSceneLoaded(name);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnSceneLoaded(name); });
 }
 
 // ---------------------------------------------------------------------------------------------

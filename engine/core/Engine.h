@@ -149,6 +149,13 @@ private:
     void CompactLists();
     void LoadPendingScene();
     void ForEachAwakeComponent(const std::function<void(Component&)>& visit);
+    // By index: a subsystem may be added while the others take their turn (a click that plays
+    // the first sound starts the audio), and it takes its turns from the next call on.
+    template <class F>
+    void ForEachSubsystem(F&& visit) {
+        const std::size_t count = _subsystems.size();
+        for (std::size_t i = 0; i < count && i < _subsystems.size(); ++i) visit(*_subsystems[i]);
+    }
 
     EngineSettings _settings;
     double _startRealTime = 0.0;
