@@ -1,0 +1,232 @@
+#include "game/store/PermanentStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+#include "game/data/MasterData.h"
+#include "game/store/ConfigStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Store::ConfigStore;
+using Store::PermanentStore;
+
+// A store of its own in a temporary folder, and a five-stage table.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root =
+            fs::temp_directory_path() /
+            ("motel-store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_root);
+        fs::create_directories(_root / "assets/TextAssets/Master");
+        _previousAssets = engine::Application::AssetsPath();
+        engine::Application::SetAssetsPath(_root / "assets");
+        WriteTables();
+        MasterData::Load();
+        engine::Prefs::Open(_root / "prefs.sqlite3");
+        // The stage set-up's lengths: 1 item type, 4 field items, 3 areas, 2 beds, 1 assistant.
+        PermanentStore::SetItemTypesCount(1);
+        PermanentStore::SetFieldItemTypesCount(4);
+        PermanentStore::SetAreaOpenConditionCount(3);
+        PermanentStore::SetBedOpenConditionCount(2);
+        PermanentStore::SetAssistantOpenConditionCount(1);
+        PermanentStore::SetMaxAssistantsCount(1);
+        store().Clear();
+        ConfigStore::Instance().Clear();
+    }
+    void TearDown() override {
+        engine::Prefs::Close();
+        engine::Application::SetAssetsPath(_previousAssets);
+        fs::remove_all(_root);
+    }
+
+    void WriteTables() {
+        const fs::path dir = _root / "assets/TextAssets/Master";
+        std::ofstream(dir / "stages.json")
+            << R"({"payload":[{"stageNumber":1},{"stageNumber":2},{"stageNumber":3},
+            {"stageNumber":4},{"stageNumber":5}]})";
+        for (const char* table :
+             {"customerPattern", "dirtyPattern", "openConditionArea", "openConditionBed",
+              "openConditionAssistant", "playerGrades", "assistantGrades", "gameShopTargets"}) {
+            std::ofstream(dir / (std::string(table) + ".json")) << R"({"payload":[]})";
+        }
+    }
+
+    static PermanentStore& store() { return PermanentStore::Instance(); }
+    static void Stored(const std::string& text) { engine::Prefs::SetString(PermanentStore::PrefsKey, text); }
+
+private:
+    fs::path _root;
+    fs::path _previousAssets;
+};
+
+TEST_F(StoreTest, AFirstLaunchIsANewGameAtTheFirstStage) {
+    store().LoadFromPrefs();
+    EXPECT_EQ(store().stageIndex, 0);
+    EXPECT_TRUE(store().stageIsInitialized);
+    EXPECT_EQ(store().player->stock->money, 0);
+    EXPECT_EQ(store().player->stock->fieldItems, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(store().player->soldItems, (std::vector<int>{0}));
+    EXPECT_EQ(store().player->moveSpeedGrade + store().player->maxStockGrade + store().player->stockTimeGrade,
+              0);
+    EXPECT_EQ(store().stageTutorialClearFlags, std::vector<bool>(5, false));
+    ASSERT_EQ(store().areaOpenConditions.size(), 3u);
+    EXPECT_EQ(store().areaOpenConditions[0]->grade, 1);
+    EXPECT_EQ(store().areaOpenConditions[0]->stock.sources, (std::vector<int>{0}));
+    ASSERT_EQ(store().assistants.size(), 1u);
+    EXPECT_EQ(store().assistants[0]->grade, 1);
+
+    ConfigStore::Instance().LoadFromPrefs();
+    EXPECT_TRUE(ConfigStore::Instance().soundEnabled);
+    EXPECT_TRUE(ConfigStore::Instance().vibrationEnabled);
+}
+
+TEST_F(StoreTest, TheSavedTextIsCompactWithItsKeysInOrder) {
+    PermanentStore::SetAreaOpenConditionCount(1);
+    PermanentStore::SetBedOpenConditionCount(0);
+    PermanentStore::SetAssistantOpenConditionCount(0);
+    PermanentStore::SetMaxAssistantsCount(1);
+    PermanentStore fresh;  // lists are never shortened, so the shared one would keep its three areas
+    fresh.Clear();
+    fresh.Save();
+    EXPECT_EQ(engine::Prefs::GetString(PermanentStore::PrefsKey),
+              R"({"schemeVersion":"0.2","stageIndex":0,"stageIsInitialized":true,)"
+              R"("stageTutorialClearFlags":[false,false,false,false,false],)"
+              R"("player":{"stock":{"money":0,"fieldItems":[0,0,0,0]},"maxTotalStock":0,"grade":0,)"
+              R"("moveSpeedGrade":0,"stockTimeGrade":0,"maxStockGrade":0,"soldDonuts":[],"soldItems":[0]},)"
+              R"("areaOpenConditions":[{"maxGrade":1,"grade":1,"contributions":[],"isActive":true,)"
+              R"("stock":{"sources":[0],"processing":0,"distributions":0}}],"bedOpenConditions":[],)"
+              R"("assistantOpenConditions":[],"assistants":[{"stock":{"money":0,"fieldItems":[]},)"
+              R"("maxTotalStock":0,"grade":1,"moveSpeedGrade":0,"stockTimeGrade":0,"maxStockGrade":0}],)"
+              R"("gameShope":{"maxStage":0},"customerMove":{"isTutorial":false,"vipEnable":false}})");
+
+    ConfigStore::Instance().LoadFromPrefs();
+    ConfigStore::Instance().Save();
+    EXPECT_EQ(engine::Prefs::GetString(ConfigStore::PrefsKey),
+              R"({"schemeVersion":"0.1","soundEnabled":true,"vibrationEnabled":true})");
+}
+
+TEST_F(StoreTest, StoredProgressLoadsByTheVersionAndClampingRules) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int stageIndex;
+        int money;  // what survives of the stored record
+    };
+    const Case cases[] = {
+        {"this version", R"({"schemeVersion":"0.2","stageIndex":2,"player":{"stock":{"money":77}}})", 2, 77},
+        {"an older version keeps only the stage",
+         R"({"schemeVersion":"0.1","stageIndex":3,"player":{"stock":{"money":77}}})", 3, 0},
+        {"no version", R"({"stageIndex":1,"player":{"stock":{"money":77}}})", 1, 0},
+        {"a stage beyond the last", R"({"schemeVersion":"0.2","stageIndex":99})", 4, 0},
+        {"a stage before the first", R"({"schemeVersion":"0.2","stageIndex":-1})", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stored(c.text);
+        store().LoadFromPrefs();
+        EXPECT_EQ(store().stageIndex, c.stageIndex);
+        EXPECT_EQ(store().player->stock->money, c.money);
+        EXPECT_EQ(store().player->stock->fieldItems.size(), 4u) << "lists are filled to the stage's lengths";
+    }
+}
+
+TEST_F(StoreTest, ShortListsAreExtendedAndLongOnesKept) {
+    Stored(
+        R"({"schemeVersion":"0.2","stageIsInitialized":true,"player":{"stock":{"money":5,"fieldItems":[3,1]}},)"
+        R"("areaOpenConditions":[{"grade":2},{"grade":2},{"grade":2},{"grade":2},{"grade":2}]})");
+    store().LoadFromPrefs();
+    EXPECT_EQ(store().player->stock->fieldItems, (std::vector<int>{3, 1, 0, 0}));
+    ASSERT_EQ(store().areaOpenConditions.size(), 5u);
+    EXPECT_EQ(store().areaOpenConditions[4]->grade, 2);
+    EXPECT_EQ(store().bedOpenConditions.size(), 2u);
+    EXPECT_EQ(store().assistants.size(), 1u);
+}
+
+TEST_F(StoreTest, UnreadableProgressGivesANewGameAndIsKeptForRecovery) {
+    for (const char* text : {R"({"schemeVersion":"0.2","stageIndex":3,"player":{"stock":{"mon)", "not json",
+                             R"({"schemeVersion":"0.2","stageIndex":"three"})"}) {
+        SCOPED_TRACE(text);
+        Stored(text);
+        engine::LogCapture log;
+        store().LoadFromPrefs();
+        EXPECT_EQ(store().stageIndex, 0);
+        EXPECT_TRUE(store().stageIsInitialized);
+        EXPECT_EQ(store().player->stock->fieldItems.size(), 4u);
+
+        std::string backup;
+        for (const std::string& key : engine::Prefs::Keys()) {
+            if (key.rfind("PermanentStore.unreadable-", 0) == 0 && engine::Prefs::GetString(key) == text)
+                backup = key;
+        }
+        ASSERT_FALSE(backup.empty()) << "the damaged text is kept under a key of its own";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, backup)) << "the warning names the key";
+        engine::Prefs::DeleteKey(backup);
+    }
+}
+
+TEST_F(StoreTest, ANewStageDropsTheCarriedItemsAndKeepsMoneyGradesAndShop) {
+    store().LoadFromPrefs();
+    store().player->stock->money = 321;
+    store().player->stock->fieldItems = {2, 0, 1, 0};
+    store().player->moveSpeedGrade = 2;
+    store().player->soldItems = {40};
+    store().gameShope->maxStage = 2;
+    store().areaOpenConditions[1]->grade = 2;
+    store().areaOpenConditions[1]->contributions = {30};
+    store().Save();
+
+    // An app restart mid-stage: carried items go, sales progress stays.
+    store().LoadFromPrefs();
+    store().ResetPlayerStock();
+    EXPECT_EQ(store().player->stock->money, 321);
+    EXPECT_EQ(store().player->stock->fieldItems, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(store().player->soldItems, (std::vector<int>{40}));
+    EXPECT_EQ(store().areaOpenConditions[1]->grade, 2);
+
+    // The next stage: per-stage records start again.
+    store().InitializeStage();
+    EXPECT_EQ(store().player->stock->money, 321);
+    EXPECT_EQ(store().player->moveSpeedGrade, 2);
+    EXPECT_EQ(store().gameShope->maxStage, 2);
+    EXPECT_EQ(store().player->soldItems, (std::vector<int>{0}));
+    EXPECT_EQ(store().areaOpenConditions[1]->grade, 1);
+    EXPECT_TRUE(store().areaOpenConditions[1]->contributions.empty());
+}
+
+TEST_F(StoreTest, SavingProgressLeavesTheFlushToTheStoreWhileSettingsFlushAtOnce) {
+    engine::Prefs::Save();
+    store().LoadFromPrefs();
+    store().Save();
+    EXPECT_TRUE(engine::Prefs::HasUnsavedChanges());
+    engine::Prefs::Save();
+    ConfigStore::Instance().LoadFromPrefs();
+    ConfigStore::Instance().soundEnabled = false;
+    ConfigStore::Instance().Save();
+    EXPECT_FALSE(engine::Prefs::HasUnsavedChanges());
+}
+
+TEST_F(StoreTest, SettingsOfAnotherVersionOrUnreadableGiveTheDefaults) {
+    for (const char* text : {R"({"schemeVersion":"0.2","soundEnabled":false,"vibrationEnabled":false})",
+                             R"({"soundEnabled":false})", "{broken"}) {
+        SCOPED_TRACE(text);
+        engine::Prefs::SetString(ConfigStore::PrefsKey, text);
+        ConfigStore::Instance().LoadFromPrefs();
+        EXPECT_TRUE(ConfigStore::Instance().soundEnabled);
+        EXPECT_TRUE(ConfigStore::Instance().vibrationEnabled);
+    }
+    engine::Prefs::SetString(ConfigStore::PrefsKey, R"({"schemeVersion":"0.1","soundEnabled":false})");
+    ConfigStore::Instance().LoadFromPrefs();
+    EXPECT_FALSE(ConfigStore::Instance().soundEnabled);
+    EXPECT_FALSE(ConfigStore::Instance().vibrationEnabled) << "a missing key is false";
+}
+
+}  // namespace
