@@ -67,6 +67,29 @@ const std::vector<OptionRule>& OptionTable() {
              o.assetsDir = value;
              return std::string();
          }},
+        {"--print-pref", "KEY", "print the stored text of KEY and exit (2 when there is none)",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--print-pref needs a key");
+             o.printPref = value;
+             return std::string();
+         }},
+        {"--list-prefs", nullptr, "list the stored keys and exit",
+         [](Options& o, const std::string&) {
+             o.listPrefs = true;
+             return std::string();
+         }},
+        {"--record", "FILE", "write this session's input to FILE (to report a bug)",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--record needs a file");
+             o.recordFile = value;
+             return std::string();
+         }},
+        {"--replay", "FILE", "play the input recorded in FILE instead of reading the player's",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--replay needs a file");
+             o.replayFile = value;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help (also -h)",
          [](Options& o, const std::string&) {
              o.help = true;
@@ -116,8 +139,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.frames && result.options.seconds) {
+    const Options& o = result.options;
+    if (o.frames && o.seconds) {
         result.error = "use --frames or --seconds, not both";
+    } else if (o.printPref && o.listPrefs) {
+        result.error = "use --print-pref or --list-prefs, not both";
+    } else if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        result.error = "use --record or --replay, not both";
     }
     return result;
 }

@@ -17,6 +17,13 @@ struct Options {
     std::filesystem::path dataDir;    // empty: the user's data directory
     std::filesystem::path assetsDir;  // empty: found next to the program or in the source tree
     bool help = false;
+
+    // Tools for players and testers: read what the game has stored, then exit.
+    std::optional<std::string> printPref;  // the stored text of one key
+    bool listPrefs = false;                // every stored key
+    // A play session's input, written to a file, or read back and played frame by frame.
+    std::filesystem::path recordFile;
+    std::filesystem::path replayFile;
 };
 
 struct ParseResult {

@@ -12,6 +12,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -27,12 +29,58 @@ constexpr double kFallbackHeadlessSeconds = 60.0;
 // Headless frames advance the simulated clock by this much: the phone's 60 frames a second.
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
 
+// --print-pref and --list-prefs: look at the saves without starting the game or changing them.
+int RunPrefsTool(const app::Options& options) {
+    const std::filesystem::path file = engine::Prefs::DefaultFilePath();
+    engine::Prefs::Open(file, engine::KeyValueAccess::ReadOnly);
+    int status = 0;
+    if (options.listPrefs) {
+        for (const std::string& key : engine::Prefs::Keys()) std::printf("%s\n", key.c_str());
+    } else {
+        const std::string& key = *options.printPref;
+        switch (engine::Prefs::TypeOf(key)) {
+            case engine::KeyValueType::String:
+                std::printf("%s\n", engine::Prefs::GetString(key).c_str());
+                break;
+            case engine::KeyValueType::Float:
+                std::printf("%.9g\n", static_cast<double>(engine::Prefs::GetFloat(key)));
+                break;
+            case engine::KeyValueType::None:
+                std::fprintf(stderr, "motel: nothing is stored under '%s' in %s\n", key.c_str(),
+                             file.c_str());
+                status = 2;
+                break;
+        }
+    }
+    engine::Prefs::Close();
+    return status;
+}
+
+// Starts recording or replaying the player's input, as the command line asks. False (with the
+// reason printed) when the file cannot be written or read.
+bool StartInputRecording(const app::Options& options) {
+    try {
+        if (!options.recordFile.empty()) {
+            engine::Input::StartRecording(options.recordFile);
+            std::printf("motel: recording the input to %s\n", options.recordFile.c_str());
+        } else if (!options.replayFile.empty()) {
+            engine::Input::StartReplay(options.replayFile);
+            std::printf("motel: replaying the input of %s\n", options.replayFile.c_str());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "motel: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const app::Options& options) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::EngineSettings settings;
     settings.clock = clock;
     settings.seed = options.seed.value_or(1);
     engine::Engine engine(settings);
+    if (!StartInputRecording(options)) return 2;
     scene::RegisterScenes(engine);
     engine.LoadScene(scene::kStageScene);
 
@@ -61,6 +109,7 @@ int RunHeadless(const app::Options& options) {
         }
     }
     engine.Shutdown();
+    engine::Prefs::Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("motel: ran %lld frames, %.2f s of game time, in %.2f s of wall time\n",
                 static_cast<long long>(frames), simulated, wall);
@@ -96,6 +145,8 @@ int main(int argc, char** argv) {
     engine::Application::SetAssetsPath(*assets);
     engine::Application::SetPersistentDataPath(
         options.dataDir.empty() ? engine::Application::DefaultDataPath() : options.dataDir);
+
+    if (options.printPref || options.listPrefs) return RunPrefsTool(options);
 
     if (!options.headless) {
         if (!app::HasDisplay()) {

@@ -57,6 +57,13 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         {"the later of a repeated option", {"--seed", "1", "--seed=2"}, With([](Options& o) {
              o.seed = 2u;
          })},
+        {"print a stored key", {"--print-pref", "PermanentStore", "--data-dir", "d"}, With([](Options& o) {
+             o.printPref = "PermanentStore";
+             o.dataDir = "d";
+         })},
+        {"list stored keys", {"--list-prefs"}, With([](Options& o) { o.listPrefs = true; })},
+        {"record input", {"--record", "bug.input"}, With([](Options& o) { o.recordFile = "bug.input"; })},
+        {"replay input", {"--replay=bug.input"}, With([](Options& o) { o.replayFile = "bug.input"; })},
         {"everything, as CI runs it",
          {"--headless", "--seconds", "2", "--seed", "7", "--data-dir", "out/data", "--assets", "assets"},
          With([](Options& o) {
@@ -78,6 +85,10 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         EXPECT_EQ(result.options.dataDir, c.expected.dataDir);
         EXPECT_EQ(result.options.assetsDir, c.expected.assetsDir);
         EXPECT_EQ(result.options.help, c.expected.help);
+        EXPECT_EQ(result.options.printPref, c.expected.printPref);
+        EXPECT_EQ(result.options.listPrefs, c.expected.listPrefs);
+        EXPECT_EQ(result.options.recordFile, c.expected.recordFile);
+        EXPECT_EQ(result.options.replayFile, c.expected.replayFile);
     }
 }
 
@@ -125,6 +136,13 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
         {{"--headless=1"}, "--headless takes no value"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--headless="}, "--headless takes no value"},
+        {{"--print-pref"}, "--print-pref needs a value"},
+        {{"--print-pref="}, "--print-pref needs a key"},
+        {{"--print-pref", "a", "--list-prefs"}, "use --print-pref or --list-prefs, not both"},
+        {{"--list-prefs=yes"}, "--list-prefs takes no value"},
+        {{"--record", "a", "--replay", "b"}, "use --record or --replay, not both"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--record="}, "--record needs a file"},
     };
     for (const BadCase& c : cases) {
         std::string shown;
@@ -139,8 +157,9 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     EXPECT_EQ(usage.rfind("usage: motel", 0), 0u) << usage;
-    for (const char* option : {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
-                               "--assets DIR", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR", "--assets DIR",
+          "--print-pref KEY", "--list-prefs", "--record FILE", "--replay FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from:\n" << usage;
     }
 }
