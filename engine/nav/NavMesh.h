@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshPath.h"
+
+namespace engine {
+
+// How the navigation mesh is built and searched. Lengths in metres, angles in degrees.
+struct NavMeshSettings {
+    // The walker the mesh is made for: the mesh keeps `agentRadius` away from walls, obstacles
+    // and drops, leaves out places with less head room than `agentHeight`, climbs steps up to
+    // `maxClimb` and slopes up to `maxSlope`.
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float maxClimb = 0.4f;
+    float maxSlope = 45.0f;
+    // The voxel grid the scene is sampled on: finer follows obstacles more closely, builds slower.
+    float cellSize = 0.1f;
+    float cellHeight = 0.05f;
+    // How far a border of the mesh may stray from the sampled outline. Keep it near the cell
+    // size: a coarse value lets the borders, and agents with them, cut corners into obstacles.
+    float edgeMaxError = 0.1f;
+    // Walkable islands smaller than this (m²) are dropped: the tops of crates, slivers.
+    float minRegionArea = 0.5f;
+    // How far off the mesh a destination, a warp or the ends of a path query are looked for
+    // (horizontally; vertically the agent height).
+    float searchDistance = 2.0f;
+    // Crowd slots made at first; the crowd grows when more agents are enabled at once.
+    int maxAgents = 16;
+};
+
+// The nearest point on the mesh found by SamplePosition.
+struct NavMeshHit {
+    Vector3 position{0.0f};
+    float distance = 0.0f;
+    bool hit = false;
+};
+
+// The stage's navigation mesh, built from the active NavMeshSource components of the running
+// engine. It is built at the first use (an agent that needs it, a query, or Build()) and built
+// again at the next use after a source was switched on or off, or at once by Rebuild() after the
+// game moved or reshaped a source (new floor revealed by an unlock). Agents keep walking across a
+// rebuild. A scene load drops the mesh with the scene's sources.
+class NavMesh {
+public:
+    static const NavMeshSettings& Settings();
+    // Takes effect at the next build (the mesh is marked out of date). A value outside its range
+    // (sizes not above 0, a slope outside 0..90, no crowd slot) throws ArgumentOutOfRangeException
+    // naming the field.
+    static void SetSettings(const NavMeshSettings& settings);
+
+    // Builds the mesh unless it is built and up to date. True when there is a mesh to walk on.
+    static bool Build();
+    // Builds the mesh from the sources as they are now.
+    static bool Rebuild();
+    static bool IsBuilt();
+    // A source was switched on or off (or reshaped by its setters) since the last build.
+    static bool IsOutOfDate();
+    // For a change the sources cannot see (a source's transform moved): rebuilt at the next use.
+    static void MarkOutOfDate();
+    static int PolygonCount();
+
+    // The point of the mesh nearest to `point` within `maxDistance`.
+    static bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit);
+    // The route from `from` to `to`, both first moved onto the mesh (within the search distance).
+    // True for a complete or a partial route; `path` says which.
+    static bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+};
+
+}  // namespace engine
