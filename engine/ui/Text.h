@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+class Sprite;
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// A text label: a string, its font, size, colour and alignment in the rectangle, with the
+// rich-text tags of RichText read into runs (when `richText` is on). Placing glyphs is the
+// drawing's work; this is what it draws.
+class Text final : public Graphic {
+public:
+    // The font by name, as the drawing loads it from the assets' fonts.
+    std::string font;
+    float fontSize = 36.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    // What <sprite=N> shows: entry N.
+    std::vector<std::shared_ptr<Sprite>> spriteSheet;
+
+    const std::string& GetText() const { return _text; }
+    // Setting the same text again changes nothing (the runs stay, the version stays).
+    void SetText(std::string text);
+
+    // The label read into runs with the current font size (one plain run without rich text).
+    const std::vector<TextRun>& Runs() const;
+    // The text as a reader sees it: without tags and inline sprites.
+    std::string PlainText() const;
+    // Moves on every change of the text, so the drawing knows when to lay the glyphs out
+    // again.
+    std::uint64_t Version() const { return _version; }
+
+private:
+    std::string _text;
+    std::uint64_t _version = 0;
+    mutable std::vector<TextRun> _runs;
+    mutable std::uint64_t _runsVersion = ~std::uint64_t(0);
+    mutable float _runsFontSize = 0.0f;
+    mutable bool _runsRich = true;
+};
+
+}  // namespace engine
