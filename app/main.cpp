@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/InterfaceInput.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -81,6 +82,7 @@ int RunHeadless(const app::Options& options) {
     settings.seed = options.seed.value_or(1);
     engine::Engine engine(settings);
     if (!StartInputRecording(options)) return 2;
+    engine::ConnectInterfaceToInput(engine);
     scene::RegisterScenes(engine);
     engine.LoadScene(scene::kStageScene);
 
