@@ -103,6 +103,12 @@ int RunHeadless(const app::Options& options) {
         clock->Advance(kHeadlessFrameStep);
         engine.RunFrame();
         ++frames;
+        if (const auto& fatal = engine::Application::FatalError()) {
+            std::fprintf(stderr, "motel: the game cannot go on: %s\n", fatal->c_str());
+            engine.Shutdown();
+            engine::Prefs::Close();
+            return 1;
+        }
         simulated = engine.RealtimeSinceStartup();
         if (simulated >= nextReport) {
             std::printf("motel: %.0f s of game time played\n", simulated);

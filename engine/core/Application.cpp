@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,25 @@ std::filesystem::path& Assets() {
     return path;
 }
 
+std::optional<std::string>& Fatal() {
+    static std::optional<std::string> message;
+    return message;
+}
+
 }  // namespace
+
+void Application::ReportFatalError(const std::string& message) {
+    Log::Error("application", message);
+    if (!Fatal()) Fatal() = message;
+}
+
+const std::optional<std::string>& Application::FatalError() {
+    return Fatal();
+}
+
+void Application::ClearFatalError() {
+    Fatal().reset();
+}
 
 void Application::Quit() {
     if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();

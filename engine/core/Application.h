@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -22,6 +24,14 @@ public:
 
     // Asks the running engine to stop after the current frame; the main loop then quits.
     static void Quit();
+
+    // The game cannot go on (its tables are broken, say): the message is what the player is
+    // shown, naming the file and the place. The program shows it (the desktop game on screen,
+    // a headless run on stderr with a non-zero exit) instead of playing on. The first one
+    // counts; later ones are logged only.
+    static void ReportFatalError(const std::string& message);
+    static const std::optional<std::string>& FatalError();
+    static void ClearFatalError();
 
     // Where saves live (the command line's --data-dir, else the user's data directory).
     static const std::filesystem::path& PersistentDataPath();
