@@ -90,6 +90,23 @@ const std::vector<OptionRule>& OptionTable() {
              o.replayFile = value;
              return std::string();
          }},
+        {"--phone", nullptr, "open a phone-shaped window (portrait, notch, ad banner)",
+         [](Options& o, const std::string&) {
+             o.phone = true;
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "write a PNG of the frame at --seconds S (or --frames N) and exit",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--screenshot needs a file");
+             o.screenshotFile = value;
+             return std::string();
+         }},
+        {"--scene", "NAME", "start in another scene (Stage, Showcase)",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--scene needs a name");
+             o.scene = value;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help (also -h)",
          [](Options& o, const std::string&) {
              o.help = true;

@@ -24,6 +24,11 @@ struct Options {
     // A play session's input, written to a file, or read back and played frame by frame.
     std::filesystem::path recordFile;
     std::filesystem::path replayFile;
+
+    // The desktop window.
+    bool phone = false;                    // a portrait phone-shaped window with a notch and a banner
+    std::filesystem::path screenshotFile;  // write a picture of the frame at --seconds/--frames, then exit
+    std::string scene;                     // the scene to start in; empty: the stage
 };
 
 struct ParseResult {

@@ -84,7 +84,12 @@ int RunHeadless(const app::Options& options) {
     if (!StartInputRecording(options)) return 2;
     engine::ConnectInterfaceToInput(engine);
     scene::RegisterScenes(engine);
-    engine.LoadScene(scene::kStageScene);
+    const std::string sceneName = options.scene.empty() ? std::string(scene::kStageScene) : options.scene;
+    if (!engine.HasScene(sceneName)) {
+        std::fprintf(stderr, "motel: --scene: there is no scene named '%s'\n", sceneName.c_str());
+        return 2;
+    }
+    engine.LoadScene(sceneName);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

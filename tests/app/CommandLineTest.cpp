@@ -64,6 +64,12 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         {"list stored keys", {"--list-prefs"}, With([](Options& o) { o.listPrefs = true; })},
         {"record input", {"--record", "bug.input"}, With([](Options& o) { o.recordFile = "bug.input"; })},
         {"replay input", {"--replay=bug.input"}, With([](Options& o) { o.replayFile = "bug.input"; })},
+        {"phone window", {"--phone"}, With([](Options& o) { o.phone = true; })},
+        {"screenshot", {"--screenshot", "shot.png", "--seconds", "3"}, With([](Options& o) {
+             o.screenshotFile = "shot.png";
+             o.seconds = 3.0;
+         })},
+        {"another scene", {"--scene=Showcase"}, With([](Options& o) { o.scene = "Showcase"; })},
         {"everything, as CI runs it",
          {"--headless", "--seconds", "2", "--seed", "7", "--data-dir", "out/data", "--assets", "assets"},
          With([](Options& o) {
@@ -89,6 +95,9 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         EXPECT_EQ(result.options.listPrefs, c.expected.listPrefs);
         EXPECT_EQ(result.options.recordFile, c.expected.recordFile);
         EXPECT_EQ(result.options.replayFile, c.expected.replayFile);
+        EXPECT_EQ(result.options.phone, c.expected.phone);
+        EXPECT_EQ(result.options.screenshotFile, c.expected.screenshotFile);
+        EXPECT_EQ(result.options.scene, c.expected.scene);
     }
 }
 
@@ -143,6 +152,9 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
         {{"--record", "a", "--replay", "b"}, "use --record or --replay, not both"},
         {{"--replay"}, "--replay needs a value"},
         {{"--record="}, "--record needs a file"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--scene="}, "--scene needs a name"},
+        {{"--phone=yes"}, "--phone takes no value"},
     };
     for (const BadCase& c : cases) {
         std::string shown;
@@ -157,9 +169,9 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     EXPECT_EQ(usage.rfind("usage: motel", 0), 0u) << usage;
-    for (const char* option :
-         {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR", "--assets DIR",
-          "--print-pref KEY", "--list-prefs", "--record FILE", "--replay FILE", "--help"}) {
+    for (const char* option : {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
+                               "--assets DIR", "--print-pref KEY", "--list-prefs", "--record FILE",
+                               "--replay FILE", "--phone", "--screenshot FILE", "--scene NAME", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from:\n" << usage;
     }
 }
