@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/core/ItemType.h"
+
+// An item object: a money package, a field item, or a fixed item server that hands out new
+// items. Its trigger volume is tagged "Collectable".
+class Collectable : public engine::Component {
+public:
+    ItemType itemType = ItemType::None;
+    // How many items one pick-up from this object yields.
+    int putCount = 1;
+    // True: the object itself goes onto the carrier's stack; false: it is a fixed source.
+    bool isPickUp = true;
+
+    ItemType GetItemType() const { return itemType; }
+    int PutCount() const { return putCount; }
+    bool IsPickUp() const { return isPickUp; }
+    void SetPutCount(int count) { putCount = count; }
+
+    // Switch the object's own collider (looked up afresh each time).
+    void EnableCollider();
+    void DisableCollider();
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Transform;
+}
+
+// The guest spawner, on the object tagged "CustomerMove". Its way points mark the guests' road:
+// the entrance, the first and second turn, the corridor in front of the beds, the cashier and
+// the exit.
+class CustomerMove : public engine::Component {
+public:
+    engine::Transform* startStep = nullptr;
+    engine::Transform* firseStep = nullptr;
+    engine::Transform* secondStep = nullptr;
+    engine::Transform* thirdStep = nullptr;
+    engine::Transform* cashierStep = nullptr;
+    engine::Transform* endStep = nullptr;
+};

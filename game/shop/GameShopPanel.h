@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The upgrade shop's panel; inactive while closed.
+class GameShopPanel : public engine::Component {};

@@ -1,0 +1,6 @@
+#pragma once
+
+// The music tracks.
+enum class BGM : int {
+    Shop = 0,
+};

@@ -1,0 +1,6 @@
+#include "game/sound/Sound.h"
+
+bool Sound::PlayBGM(BGM key) {
+    (void)key;
+    return false;
+}

@@ -1,0 +1,130 @@
+#include "scene/StageLooks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace scene {
+namespace {
+
+using engine::Color;
+
+// Light, warm colours that read well from the tilted camera; each stage gets its own set so
+// the player sees that a new stage has begun.
+constexpr Color kFieldColors[] = {
+    {0.94f, 0.88f, 0.77f}, {0.86f, 0.90f, 0.95f}, {0.95f, 0.87f, 0.86f},
+    {0.88f, 0.94f, 0.86f}, {0.94f, 0.92f, 0.82f},
+};
+constexpr Color kCasherColors[] = {
+    {0.86f, 0.36f, 0.31f}, {0.31f, 0.56f, 0.80f}, {0.95f, 0.64f, 0.26f},
+    {0.45f, 0.70f, 0.46f}, {0.60f, 0.46f, 0.76f},
+};
+constexpr Color kGroundColors[] = {
+    {0.62f, 0.80f, 0.55f}, {0.86f, 0.79f, 0.62f}, {0.56f, 0.76f, 0.73f},
+    {0.72f, 0.71f, 0.82f}, {0.78f, 0.74f, 0.70f},
+};
+
+// Parts thinner than this lie flat on the floor.
+constexpr float kFlatHeight = 0.15f;
+
+}  // namespace
+
+std::shared_ptr<engine::Material> FlatMaterial(const std::string& name, const Color& color) {
+    auto material = std::make_shared<engine::Material>("Lit", name);
+    material->SetColor(color);
+    if (color.a < 1.0f) material->SetTransparent(true);
+    return material;
+}
+
+std::shared_ptr<const StageLooks> StageLooks::Make() {
+    using engine::PrimitiveMesh;
+    using engine::Vector3;
+    auto looks = std::make_shared<StageLooks>();
+    looks->cube = PrimitiveMesh::Cube(Vector3(1.0f));
+    looks->roundedCube = PrimitiveMesh::RoundedBox(Vector3(1.0f), 0.12f, 2);
+    looks->cylinder = PrimitiveMesh::Cylinder(0.5f, 1.0f, 16);
+    looks->sphere = PrimitiveMesh::Sphere(0.5f, 16, 8);
+    looks->capsule = PrimitiveMesh::Capsule(0.5f, 2.0f, 16, 4);
+    looks->plane = PrimitiveMesh::Plane(engine::Vector2(1.0f, 1.0f), 1);
+
+    for (std::size_t i = 0; i < std::size(kFieldColors); ++i) {
+        const std::string stage = std::to_string(i + 1);
+        looks->fieldByStage.push_back(FlatMaterial("Field" + stage, kFieldColors[i]));
+        looks->casherByStage.push_back(FlatMaterial("Casher" + stage, kCasherColors[i]));
+        looks->groundByStage.push_back(FlatMaterial("Ground" + stage, kGroundColors[i]));
+    }
+
+    looks->wall = FlatMaterial("Wall", {0.98f, 0.95f, 0.89f});
+    looks->wallTrim = FlatMaterial("WallTrim", {0.55f, 0.40f, 0.32f});
+    looks->wood = FlatMaterial("Wood", {0.72f, 0.54f, 0.37f});
+    looks->lockedFloor = FlatMaterial("LockedFloor", {1.0f, 1.0f, 1.0f, 0.35f});
+    looks->payPad = FlatMaterial("PayPad", {1.0f, 0.84f, 0.30f, 0.85f});
+    looks->bedFrame = FlatMaterial("BedFrame", {0.62f, 0.42f, 0.29f});
+    looks->mattress = FlatMaterial("Mattress", {0.98f, 0.98f, 0.97f});
+    looks->blanket = FlatMaterial("Blanket", {0.46f, 0.66f, 0.90f});
+    looks->pillow = FlatMaterial("Pillow", {1.0f, 0.98f, 0.93f});
+    looks->dirt = FlatMaterial("Dirt", {0.56f, 0.43f, 0.31f});
+    looks->crumpledSheet = FlatMaterial("CrumpledSheet", {0.80f, 0.80f, 0.76f});
+    looks->stain = FlatMaterial("Stain", {0.66f, 0.70f, 0.40f});
+    looks->skin = FlatMaterial("Skin", {1.0f, 0.83f, 0.68f});
+    looks->hair = FlatMaterial("Hair", {0.33f, 0.23f, 0.17f});
+    looks->playerShirt = FlatMaterial("PlayerShirt", {0.98f, 0.56f, 0.20f});
+    looks->backpack = FlatMaterial("Backpack", {0.36f, 0.30f, 0.55f});
+    looks->assistantShirt = FlatMaterial("AssistantShirt", {0.35f, 0.70f, 0.46f});
+    looks->guestShirts = {
+        FlatMaterial("GuestShirt1", {0.88f, 0.36f, 0.36f}),
+        FlatMaterial("GuestShirt2", {0.36f, 0.52f, 0.88f}),
+        FlatMaterial("GuestShirt3", {0.30f, 0.74f, 0.76f}),
+    };
+    looks->vipSuit = FlatMaterial("VipSuit", {0.95f, 0.77f, 0.22f});
+    looks->vipHat = FlatMaterial("VipHat", {0.12f, 0.11f, 0.14f});
+    looks->fieldItems = {
+        FlatMaterial("Towel", {0.36f, 0.66f, 0.96f}),
+        FlatMaterial("ToiletRoll", {0.98f, 0.78f, 0.86f}),
+        FlatMaterial("Soap", {1.0f, 0.88f, 0.30f}),
+        FlatMaterial("Shampoo", {0.36f, 0.80f, 0.50f}),
+    };
+    looks->fieldItemDetail = FlatMaterial("ItemDetail", {1.0f, 1.0f, 1.0f});
+    looks->money = FlatMaterial("Money", {0.46f, 0.78f, 0.41f});
+    looks->moneyBand = FlatMaterial("MoneyBand", {0.96f, 0.95f, 0.84f});
+    looks->shopAwning = FlatMaterial("ShopAwning", {0.95f, 0.45f, 0.50f});
+    looks->shopBody = FlatMaterial("ShopBody", {0.98f, 0.93f, 0.86f});
+    looks->goalCounter = FlatMaterial("GoalCounter", {0.96f, 0.74f, 0.30f});
+    looks->signBoard = FlatMaterial("SignBoard", {0.20f, 0.36f, 0.62f});
+    return looks;
+}
+
+engine::GameObject* AddChild(engine::GameObject& parent, std::string name, const engine::Vector3& position) {
+    engine::GameObject* child = engine::GameObject::Create(std::move(name));
+    child->GetTransform()->SetParent(parent.GetTransform(), false);
+    child->GetTransform()->SetLocalPosition(position);
+    return child;
+}
+
+engine::GameObject* AddPart(engine::GameObject& parent, std::string name,
+                            const std::shared_ptr<engine::Mesh>& mesh,
+                            const std::shared_ptr<engine::Material>& material,
+                            const engine::Vector3& position, const engine::Vector3& scale,
+                            const engine::Vector3& eulerDegrees) {
+    engine::GameObject* part = AddChild(parent, std::move(name), position);
+    part->GetTransform()->SetLocalScale(scale);
+    part->GetTransform()->SetLocalEulerAngles(eulerDegrees);
+    part->AddComponent<engine::MeshFilter>(mesh);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>(material);
+    // Floors, pads and marks lie flat: a blob shadow under them would only darken the floor.
+    if (scale.y < kFlatHeight) renderer->castShadows = false;
+    return part;
+}
+
+void AddTriggerBox(engine::GameObject& object, const engine::Vector3& size, const engine::Vector3& center) {
+    auto* box = object.AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(size);
+    box->SetCenter(center);
+}
+
+}  // namespace scene

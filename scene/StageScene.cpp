@@ -1,0 +1,486 @@
+#include "scene/StageScene.h"
+
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Cashier.h"
+#include "game/core/Game.h"
+#include "game/core/Goal.h"
+#include "game/core/ItemType.h"
+#include "game/economy/Collectable.h"
+#include "game/economy/FieldSet.h"
+#include "game/guests/CustomerMove.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerMove.h"
+#include "game/shop/GameShopPanel.h"
+#include "game/ui/ConfigPanel.h"
+#include "game/ui/GameClearPanel.h"
+#include "game/ui/GameStartPanel.h"
+#include "game/ui/PlayerStockPanel.h"
+#include "game/ui/SalesGoalBalloon.h"
+#include "scene/StageLooks.h"
+#include "scene/StageTemplates.h"
+
+namespace scene {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// The character's physics layer.
+constexpr int kPlayerLayer = 10;
+
+// Where things stand (world). The areas span x -7 .. 7 and z from +3 backwards.
+const Vector3 kPlayerStart{-4.0f, 0.0f, 5.5f};
+const Vector3 kAssistantSlots{-14.0f, 0.0f, 3.0f};  // slots go on from here along -z
+constexpr float kItemServerX = -10.5f;
+constexpr float kItemServerFirstZ = 3.0f;
+constexpr float kItemServerSpacing = 3.0f;
+const Vector3 kShop{-10.5f, 0.0f, -12.0f};
+const Vector3 kCashier{10.5f, 0.0f, 1.5f};
+// Where the selling point waits until the set-up puts it at the end of the line.
+const Vector3 kGoalAside{0.0f, 0.0f, -40.0f};
+
+// The guests' road: in at the entrance, two turns, the corridor in front of the beds (its z
+// is what counts), past the cashier, out at the exit.
+const Vector3 kStartStep{15.0f, 0.0f, 8.0f};
+const Vector3 kFirseStep{11.0f, 0.0f, 7.5f};
+const Vector3 kSecondStep{7.5f, 0.0f, 5.0f};
+const Vector3 kThirdStep{0.0f, 0.0f, 4.2f};
+const Vector3 kCashierStep{8.8f, 0.0f, 2.5f};
+const Vector3 kEndStep{15.0f, 0.0f, 6.0f};
+
+// The tilted camera: it looks along +z and down, from behind and above the character.
+const Vector3 kCameraAngles{50.0f, 0.0f, 0.0f};
+const Vector3 kCameraOffset{0.0f, 15.3f, -12.9f};
+constexpr float kCameraSize = 10.0f;
+
+// What each stage lists in its item lists: the first stage two field items, the second three,
+// the later ones all four.
+std::vector<Game::StageItemList> StageItemLists() {
+    using enum ItemType;
+    return {
+        Game::StageItemList({FieldItem1, FieldItem2}),
+        Game::StageItemList({FieldItem1, FieldItem2, FieldItem3}),
+        Game::StageItemList({FieldItem1, FieldItem2, FieldItem3, FieldItem4}),
+        Game::StageItemList({FieldItem1, FieldItem2, FieldItem3, FieldItem4}),
+        Game::StageItemList({FieldItem1, FieldItem2, FieldItem3, FieldItem4}),
+    };
+}
+
+GameObject* MakeObject(std::string name, const Vector3& position, const char* tag = nullptr) {
+    GameObject* object = GameObject::Create(std::move(name));
+    object->GetTransform()->SetPosition(position);
+    if (tag) object->SetTag(tag);
+    return object;
+}
+
+FieldSet* AddFloor(GameObject& parent, const StageLooks& looks, std::string name, const Vector3& center,
+                   const Vector2& size) {
+    GameObject* floor = AddPart(parent, std::move(name), looks.cube, looks.fieldByStage[0],
+                                Vector3(center.x, -0.035f, center.z), Vector3(size.x, 0.1f, size.y));
+    auto* fieldSet = floor->AddComponent<FieldSet>();
+    fieldSet->fieldRenderers.push_back(floor->GetComponent<engine::MeshRenderer>());
+    return fieldSet;
+}
+
+GameObject* BuildGround(const StageLooks& looks) {
+    // Grass under the whole motel, a solid floor for the character and the walkable floor the
+    // assistants' navigation mesh is made from.
+    GameObject* ground = MakeObject("Ground", Vector3(0.0f, 0.0f, -14.0f));
+    ground->GetTransform()->SetLocalScale(Vector3(80.0f, 1.0f, 110.0f));
+    ground->AddComponent<engine::MeshFilter>(looks.plane);
+    ground->AddComponent<engine::MeshRenderer>(looks.groundByStage[0])->castShadows = false;
+    auto* solid = ground->AddComponent<engine::BoxCollider>();
+    solid->SetSize(Vector3(1.0f));
+    solid->SetCenter(Vector3(0.0f, -0.5f, 0.0f));
+    auto* walkable = ground->AddComponent<engine::NavMeshSource>();
+    walkable->SetBox(Vector3(0.0f, -0.5f, 0.0f), Vector3(1.0f));
+    return ground;
+}
+
+GameObject* BuildPlayer(const StageLooks& looks) {
+    GameObject* player = MakeObject("Player", kPlayerStart, "Player");
+    player->SetLayer(kPlayerLayer);
+    player->AddComponent<Player>();
+    auto* body = player->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* collider = player->AddComponent<engine::CapsuleCollider>();
+    collider->SetRadius(0.4f);
+    collider->SetHeight(1.8f);
+    collider->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+    player->AddComponent<PlayerMove>();
+    GameObject* model = AddHumanModel(*player, looks, looks.playerShirt);
+    AddPart(*model, "Backpack", looks.roundedCube, looks.backpack, Vector3(0.0f, 0.85f, -0.32f),
+            Vector3(0.5f, 0.6f, 0.25f));
+    AddChild(*model, "BackpackContainer", Vector3(0.0f, 1.2f, -0.4f));
+    return player;
+}
+
+CustomerMove* BuildGuestRoad(const StageLooks& looks) {
+    GameObject* spawner = MakeObject("CustomerMove", Vector3(0.0f), "CustomerMove");
+    auto* customerMove = spawner->AddComponent<CustomerMove>();
+    customerMove->startStep = AddChild(*spawner, "StartStep", kStartStep)->GetTransform();
+    customerMove->firseStep = AddChild(*spawner, "FirseStep", kFirseStep)->GetTransform();
+    customerMove->secondStep = AddChild(*spawner, "SecondStep", kSecondStep)->GetTransform();
+    customerMove->thirdStep = AddChild(*spawner, "ThirdStep", kThirdStep)->GetTransform();
+    customerMove->cashierStep = AddChild(*spawner, "CashierStep", kCashierStep)->GetTransform();
+    customerMove->endStep = AddChild(*spawner, "EndStep", kEndStep)->GetTransform();
+
+    // The motel's gate beside the entrance and the exit.
+    GameObject* gate = MakeObject("Entrance", Vector3(16.5f, 0.0f, 7.0f));
+    for (const float z : {-2.2f, 2.2f}) {
+        AddPart(*gate, z < 0.0f ? "PostExit" : "PostEntrance", looks.cylinder, looks.wallTrim,
+                Vector3(0.0f, 1.4f, z), Vector3(0.3f, 2.8f, 0.3f));
+    }
+    AddPart(*gate, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 3.0f, 0.0f),
+            Vector3(0.25f, 0.9f, 4.8f));
+    return customerMove;
+}
+
+Cashier* BuildCashier(const StageLooks& looks, std::vector<engine::Renderer*>& counterRenderers) {
+    // Guests pay on the corridor side; the character collects standing behind the counter.
+    GameObject* object = MakeObject("Cashier", kCashier, "Cashier");
+    auto* cashier = object->AddComponent<Cashier>();
+    AddTriggerBox(*object, Vector3(1.6f, 2.0f, 2.8f), Vector3(1.5f, 1.0f, 0.0f));
+    GameObject* counter = AddPart(*object, "Counter", looks.roundedCube, looks.casherByStage[0],
+                                  Vector3(0.0f, 0.5f, 0.0f), Vector3(1.2f, 1.0f, 2.4f));
+    counterRenderers.push_back(counter->GetComponent<engine::MeshRenderer>());
+    AddPart(*object, "CounterTop", looks.cube, looks.wood, Vector3(0.0f, 1.03f, 0.0f),
+            Vector3(1.34f, 0.06f, 2.54f));
+    AddPart(*object, "Register", looks.roundedCube, looks.wallTrim, Vector3(0.2f, 1.25f, -0.85f),
+            Vector3(0.5f, 0.4f, 0.5f));
+
+    // The pile: three rows of bill stacks, four high.
+    GameObject* pile = AddChild(*object, "MoneyModels", Vector3(0.0f, 1.06f, 0.15f));
+    cashier->moneyModelsTransform = pile->GetTransform();
+    for (int i = 0; i < 12; ++i) {
+        const float z = -0.45f + 0.45f * static_cast<float>(i % 3);
+        const float y = 0.1f + 0.19f * static_cast<float>(i / 3);
+        cashier->moneyModels.push_back(AddPart(*pile, "Money" + std::to_string(i + 1), looks.cube,
+                                               looks.money, Vector3(0.0f, y, z),
+                                               Vector3(0.32f, 0.17f, 0.4f)));
+    }
+    return cashier;
+}
+
+// The display look of one field item on its shelf, from the unit shapes.
+void AddShelfItem(GameObject& shelf, const StageLooks& looks, int fieldItemIndex, const Vector3& at) {
+    const auto& material = looks.fieldItems[static_cast<std::size_t>(fieldItemIndex)];
+    const std::string name = "Display";
+    switch (fieldItemIndex) {
+        case 0:
+            AddPart(shelf, name, looks.roundedCube, material, at + Vector3(0.0f, 0.08f, 0.0f),
+                    Vector3(0.42f, 0.16f, 0.56f));
+            break;
+        case 1:
+            AddPart(shelf, name, looks.cylinder, material, at + Vector3(0.0f, 0.15f, 0.0f),
+                    Vector3(0.32f, 0.3f, 0.32f));
+            break;
+        case 2:
+            AddPart(shelf, name, looks.sphere, material, at + Vector3(0.0f, 0.17f, 0.0f), Vector3(0.34f));
+            break;
+        default:
+            AddPart(shelf, name, looks.capsule, material, at + Vector3(0.0f, 0.22f, 0.0f),
+                    Vector3(0.24f, 0.22f, 0.24f));
+            break;
+    }
+}
+
+std::vector<GameObject*> BuildItemServers(const StageLooks& looks) {
+    // One shelf per field item along the left side, each facing the areas (+x); the character
+    // and the assistants take items standing in front of it.
+    static constexpr ItemType kTypes[] = {ItemType::FieldItem1, ItemType::FieldItem2, ItemType::FieldItem3,
+                                          ItemType::FieldItem4};
+    std::vector<GameObject*> servers;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* server = MakeObject(
+            "ItemServer" + std::to_string(i + 1),
+            Vector3(kItemServerX, 0.0f, kItemServerFirstZ - kItemServerSpacing * static_cast<float>(i)),
+            "Collectable");
+        server->GetTransform()->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+        auto* collectable = server->AddComponent<Collectable>();
+        collectable->itemType = kTypes[i];
+        collectable->putCount = 1;
+        collectable->isPickUp = false;
+        AddTriggerBox(*server, Vector3(2.2f, 2.0f, 1.8f), Vector3(0.0f, 1.0f, 1.1f));
+        AddPart(*server, "Shelf", looks.cube, looks.wood, Vector3(0.0f, 0.45f, 0.0f),
+                Vector3(2.0f, 0.9f, 0.7f));
+        AddPart(*server, "Back", looks.cube, looks.wood, Vector3(0.0f, 0.9f, -0.32f),
+                Vector3(2.0f, 1.8f, 0.08f));
+        AddPart(*server, "Sign", looks.roundedCube, looks.fieldItems[static_cast<std::size_t>(i)],
+                Vector3(0.0f, 1.95f, -0.3f), Vector3(1.2f, 0.35f, 0.08f));
+        for (const float x : {-0.6f, 0.0f, 0.6f}) AddShelfItem(*server, looks, i, Vector3(x, 0.9f, 0.0f));
+        AddPart(*server, "PickUpMark", looks.cylinder, looks.payPad, Vector3(0.0f, 0.01f, 1.1f),
+                Vector3(1.4f, 0.02f, 1.4f));
+        servers.push_back(server);
+    }
+    return servers;
+}
+
+GameObject* BuildShop(const StageLooks& looks) {
+    // A kiosk by the item servers; hidden until the area that opens it is bought.
+    GameObject* shop = MakeObject("GameShop", kShop, "GameShop");
+    shop->GetTransform()->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+    AddTriggerBox(*shop, Vector3(2.4f, 2.0f, 1.8f), Vector3(0.0f, 1.0f, 1.5f));
+    AddPart(*shop, "Body", looks.roundedCube, looks.shopBody, Vector3(0.0f, 0.8f, 0.0f),
+            Vector3(2.4f, 1.6f, 1.6f));
+    AddPart(*shop, "Awning", looks.cube, looks.shopAwning, Vector3(0.0f, 1.75f, 0.75f),
+            Vector3(2.7f, 0.12f, 1.1f), Vector3(-12.0f, 0.0f, 0.0f));
+    AddPart(*shop, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 2.25f, 0.0f),
+            Vector3(1.8f, 0.5f, 0.1f));
+    AddPart(*shop, "Mark", looks.cylinder, looks.payPad, Vector3(0.0f, 0.01f, 1.5f),
+            Vector3(1.6f, 0.02f, 1.6f));
+    shop->SetActive(false);
+    return shop;
+}
+
+struct SellingPoint {
+    GameObject* object;
+    Goal* goal;
+    SalesGoalBalloon* balloon;
+    GameObject* clearStageEffect;
+};
+
+SellingPoint BuildSellingPoint(const StageLooks& looks) {
+    GameObject* object = MakeObject("Goal", kGoalAside, "Goal");
+    auto* goal = object->AddComponent<Goal>();
+    AddTriggerBox(*object, Vector3(4.0f, 2.0f, 2.4f), Vector3(0.0f, 1.0f, 0.4f));
+    goal->fieldSets.push_back(AddFloor(*object, looks, "Floor", Vector3(0.0f), Vector2(8.0f, 4.0f)));
+    AddPart(*object, "Counter", looks.roundedCube, looks.goalCounter, Vector3(0.0f, 0.5f, -1.2f),
+            Vector3(3.0f, 1.0f, 0.8f));
+    AddPart(*object, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 1.7f, -1.55f),
+            Vector3(3.2f, 0.8f, 0.1f));
+    AddPart(*object, "Mark", looks.cylinder, looks.payPad, Vector3(0.0f, 0.03f, 0.4f),
+            Vector3(2.0f, 0.02f, 2.0f));
+
+    // The count balloon floats over the counter, facing the camera.
+    GameObject* balloonObject = AddChild(*object, "SalesGoalBalloon", Vector3(0.0f, 3.2f, -1.2f));
+    balloonObject->GetTransform()->SetEulerAngles(kCameraAngles);
+    balloonObject->GetTransform()->SetLocalScale(Vector3(0.01f));
+    auto* canvas = balloonObject->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    engine::RectTransform::Ensure(*balloonObject)->SetSizeDelta(Vector2(260.0f, 110.0f));
+    auto* balloonImage = balloonObject->AddComponent<engine::Image>();
+    balloonImage->color = engine::Color(1.0f, 1.0f, 1.0f, 0.92f);
+    auto* balloon = balloonObject->AddComponent<SalesGoalBalloon>();
+    GameObject* count = AddChild(*balloonObject, "CountText");
+    auto* countRect = engine::RectTransform::Ensure(*count);
+    countRect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
+    countRect->SetSizeDelta(Vector2(0.0f));
+    auto* countText = count->AddComponent<engine::Text>();
+    countText->fontSize = 54.0f;
+    countText->alignment = engine::TextAnchor::MiddleCenter;
+    countText->color = engine::Color(0.25f, 0.25f, 0.3f);
+    countText->SetText("<sprite=0>0");
+
+    // Confetti over the selling point when the stage is cleared.
+    GameObject* confetti = AddChild(*object, "ClearStageEffect", Vector3(0.0f, 4.0f, 0.0f));
+    auto* particles = confetti->AddComponent<engine::ParticleSystem>();
+    particles->duration = 2.0f;
+    particles->looping = true;
+    particles->startLifetime = engine::FloatRange(1.5f, 2.5f);
+    particles->startSpeed = engine::FloatRange(2.0f, 5.0f);
+    particles->startSize = engine::FloatRange(0.15f, 0.3f);
+    particles->startColor =
+        engine::ColorRange(engine::Color(1.0f, 0.4f, 0.5f), engine::Color(0.4f, 0.8f, 1.0f));
+    particles->gravityModifier = 0.4f;
+    particles->rateOverTime = 60.0f;
+    particles->shape = engine::ParticleShape::Sphere;
+    particles->radius = 2.0f;
+    confetti->SetActive(false);
+    return {object, goal, balloon, confetti};
+}
+
+struct Cameras {
+    engine::VirtualCamera* main;
+    engine::VirtualCamera* facilityFocus;
+};
+
+Cameras BuildCameras(GameObject& player) {
+    const engine::Quaternion tilt = engine::Euler(kCameraAngles);
+    auto rig = [&](const char* name, int priority, const Vector3& damping) {
+        GameObject* object = MakeObject(name, player.GetTransform()->Position() + kCameraOffset);
+        object->GetTransform()->SetRotation(tilt);
+        auto* camera = object->AddComponent<engine::VirtualCamera>();
+        camera->follow = player.GetTransform();
+        camera->followOffset = kCameraOffset;
+        camera->damping = damping;
+        camera->lens.orthographicSize = kCameraSize;
+        camera->SetPriority(priority);
+        return camera;
+    };
+    Cameras cameras{rig("MainCameraRig", 10, Vector3(0.15f)), rig("FacilityFocusCamera", 0, Vector3(0.0f))};
+
+    GameObject* main = MakeObject("Main Camera", player.GetTransform()->Position() + kCameraOffset,
+                                  engine::Camera::kMainCameraTag);
+    main->GetTransform()->SetRotation(tilt);
+    auto* camera = main->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = kCameraSize;
+    camera->farClipPlane = 200.0f;
+    main->AddComponent<engine::CameraBrain>();
+    return cameras;
+}
+
+engine::RectTransform* AddRect(GameObject& parent, std::string name, const Vector2& anchorMin,
+                               const Vector2& anchorMax, const Vector2& position, const Vector2& size) {
+    GameObject* object = AddChild(parent, std::move(name));
+    auto* rect = engine::RectTransform::Ensure(*object);
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot((anchorMin + anchorMax) * 0.5f);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+engine::Text* AddLabel(GameObject& parent, std::string text, float fontSize, const engine::Color& color) {
+    engine::RectTransform* rect =
+        AddRect(parent, "Text", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    auto* label = rect->GetGameObject()->AddComponent<engine::Text>();
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = color;
+    label->raycastTarget = false;
+    label->SetText(std::move(text));
+    return label;
+}
+
+// A full-screen panel, closed (inactive) until its owner opens it.
+template <class PanelT>
+PanelT* AddPanel(GameObject& canvas, const char* name, const char* title, const engine::Color& shade) {
+    engine::RectTransform* rect =
+        AddRect(canvas, name, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    GameObject& object = *rect->GetGameObject();
+    object.AddComponent<engine::Image>()->color = shade;
+    engine::RectTransform* card =
+        AddRect(object, "Card", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 80.0f), Vector2(820.0f, 520.0f));
+    card->GetGameObject()->AddComponent<engine::Image>()->color = engine::Color(1.0f, 0.98f, 0.94f);
+    AddLabel(*card->GetGameObject(), title, 84.0f, engine::Color(0.28f, 0.26f, 0.34f));
+    auto* panel = object.AddComponent<PanelT>();
+    object.SetActive(false);
+    return panel;
+}
+
+struct Interface {
+    ConfigPanel* configPanel;
+    GameStartPanel* gameStartPanel;
+    GameClearPanel* gameClearPanel;
+    PlayerStockPanel* stockPanel;
+    GameShopPanel* gameShopPanel;
+};
+
+Interface BuildInterface() {
+    // Laid out for a phone held upright; it grows and shrinks with the screen.
+    GameObject* canvasObject = MakeObject("Canvas", Vector3(0.0f));
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = Vector2(1080.0f, 1920.0f);
+    scaler->matchWidthOrHeight = 0.5f;
+
+    Interface ui{};
+    engine::RectTransform* counter =
+        AddRect(*canvasObject, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
+                Vector2(0.0f, -80.0f), Vector2(380.0f, 110.0f));
+    counter->GetGameObject()->AddComponent<engine::Image>()->color = engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
+    AddLabel(*counter->GetGameObject(), "<sprite=0> 0", 64.0f, engine::Color(0.25f, 0.45f, 0.25f));
+    ui.stockPanel = counter->GetGameObject()->AddComponent<PlayerStockPanel>();
+
+    const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
+    ui.gameStartPanel = AddPanel<GameStartPanel>(*canvasObject, "GameStartPanel", "Welcome!", shade);
+    ui.gameClearPanel = AddPanel<GameClearPanel>(*canvasObject, "GameClearPanel", "Stage clear!", shade);
+    ui.gameShopPanel = AddPanel<GameShopPanel>(*canvasObject, "GameShopPanel", "Upgrades", shade);
+    ui.configPanel = AddPanel<ConfigPanel>(*canvasObject, "ConfigPanel", "Settings", shade);
+    return ui;
+}
+
+}  // namespace
+
+void BuildStageScene() {
+    // Game comes first: it wakes before everything else and sets the stage up, with every
+    // reference below in place by then.
+    GameObject* controller = MakeObject("GameController", Vector3(0.0f), "GameController");
+    auto* game = controller->AddComponent<Game>();
+
+    const std::shared_ptr<const StageLooks> looks = StageLooks::Make();
+    const StageTemplates templates = StageTemplates::Make(looks);
+
+    GameObject* ground = BuildGround(*looks);
+    GameObject* stage = MakeObject("Stage", Vector3(0.0f));
+    GameObject* areas = AddChild(*stage, "CentralAreas");
+    GameObject* slots = AddChild(*stage, "CentralAssistants", kAssistantSlots);
+    std::vector<FieldSet*> floors = {
+        AddFloor(*stage, *looks, "LobbyFloor", Vector3(0.0f, 0.0f, 6.2f), Vector2(26.0f, 6.0f)),
+        AddFloor(*stage, *looks, "StoreroomFloor", Vector3(-11.0f, 0.0f, -4.0f), Vector2(5.0f, 14.0f)),
+    };
+
+    GameObject* player = BuildPlayer(*looks);
+    BuildGuestRoad(*looks);
+    std::vector<engine::Renderer*> counters;
+    Cashier* cashier = BuildCashier(*looks, counters);
+    std::vector<GameObject*> servers = BuildItemServers(*looks);
+    GameObject* shop = BuildShop(*looks);
+    const SellingPoint sellingPoint = BuildSellingPoint(*looks);
+    const Cameras cameras = BuildCameras(*player);
+    const Interface ui = BuildInterface();
+
+    game->mainCamera = cameras.main;
+    game->facilityFocusCamera = cameras.facilityFocus;
+    game->playerMove = player->GetComponent<PlayerMove>();
+    game->clearStageEffect = sellingPoint.clearStageEffect;
+    game->activatedParticle = templates.activatedParticle;
+    game->gradeUpParticle = templates.gradeUpParticle;
+    game->customerParticle = templates.customerParticle;
+    game->activatedAreaParticle = templates.activatedAreaParticle;
+    game->addMoneyEffect = templates.addMoneyEffect;
+    game->centralAreaParent = areas->GetTransform();
+    game->centralAssistantsParent = slots->GetTransform();
+    game->goalObj = sellingPoint.object;
+    game->goal = sellingPoint.goal;
+    game->cashier = cashier;
+    game->gameShop = shop;
+    game->itemServers = servers;
+    game->_stageItemList = StageItemLists();
+    game->bedTemplate = templates.bed;
+    game->centralAreaTemplate = templates.centralArea;
+    game->centralAssistantTemplate = templates.centralAssistant;
+    game->moneyPackageTemplate = templates.moneyPackage;
+    game->fieldItemTemplates = templates.fieldItems;
+    game->customerTemplates = templates.customers;
+    game->vipCustomerTemplates = templates.vipCustomers;
+    game->configPanel = ui.configPanel;
+    game->gameStartPanel = ui.gameStartPanel;
+    game->gameClearPanel = ui.gameClearPanel;
+    game->salesGoalBalloon = sellingPoint.balloon;
+    game->stockPanel = ui.stockPanel;
+    game->gameShopPanel = ui.gameShopPanel;
+    game->fildMaterials = looks->fieldByStage;
+    game->cashers = counters;
+    game->casherMaterials = looks->casherByStage;
+    game->Ground = ground->GetComponent<engine::MeshRenderer>();
+    game->groundMaterials = looks->groundByStage;
+    game->fieldSets = floors;
+    game->isRecordingBed = false;
+}
+
+}  // namespace scene

@@ -1,0 +1,340 @@
+#include "scene/StageTemplates.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/assistants/Assistant.h"
+#include "game/core/ItemType.h"
+#include "game/economy/Collectable.h"
+#include "game/economy/FieldSet.h"
+#include "game/economy/OpenConditionController.h"
+#include "game/guests/Bed.h"
+#include "game/guests/Customer.h"
+#include "game/player/HumanAnimation.h"
+#include "scene/StageLooks.h"
+
+namespace scene {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using Looks = std::shared_ptr<const StageLooks>;
+
+// An area is a 14 x 6 m floor (the beds of four orders reach x = +-6.1), walled at the sides.
+constexpr float kAreaWidth = 14.0f;
+constexpr float kAreaDepth = 6.0f;
+
+// The locked and the finished look of an unlock, as its controller expects them.
+struct UnlockModels {
+    GameObject* unOpen;
+    GameObject* complete;
+};
+
+// The set-up hangs areas, beds and slots into the stage's one line of areas, and the drawer
+// gives every object tree one blob shadow under the whole of it: under the line it would only
+// darken the floor, so these cast none.
+void WithoutBlobShadows(GameObject& root) {
+    for (auto* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->castShadows = false;
+}
+
+UnlockModels AddUnlockModels(GameObject& root, OpenConditionController& controller) {
+    GameObject* unOpen = AddChild(root, "UnOpenModel");
+    GameObject* complete = AddChild(root, "CompleteModel");
+    // The bought look until the controller says otherwise: free things (the first area and
+    // bed) show it from the start.
+    unOpen->SetActive(false);
+    controller.unOpenModel = unOpen;
+    controller.completeModel = complete;
+    controller.completeModelTransform = complete->GetTransform();
+    return {unOpen, complete};
+}
+
+void BuildCentralArea(GameObject& root, const StageLooks& looks) {
+    auto* controller = root.AddComponent<OpenConditionController>();
+    controller->openConditionType = OpenConditionType::Area;
+    const UnlockModels models = AddUnlockModels(root, *controller);
+
+    AddPart(*models.unOpen, "LockedFloor", looks.cube, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
+            Vector3(kAreaWidth - 0.4f, 0.04f, kAreaDepth - 0.4f));
+    AddContributionArea(*models.unOpen, looks, 2.4f, 2.4f);
+
+    GameObject* floor = AddPart(*models.complete, "Floor", looks.cube, looks.fieldByStage[0],
+                                Vector3(0.0f, -0.03f, 0.0f), Vector3(kAreaWidth, 0.1f, kAreaDepth));
+    auto* fieldSet = floor->AddComponent<FieldSet>();
+    fieldSet->fieldRenderers.push_back(floor->GetComponent<engine::MeshRenderer>());
+    controller->fieldSets.push_back(fieldSet);
+    // Low partitions at the sides, short of the area's ends so guests and the player pass
+    // between areas.
+    for (const float side : {-1.0f, 1.0f}) {
+        const char* name = side < 0.0f ? "LeftWall" : "RightWall";
+        const float x = side * (kAreaWidth / 2.0f + 0.1f);
+        AddPart(*models.complete, name, looks.cube, looks.wall, Vector3(x, 0.35f, 0.0f),
+                Vector3(0.2f, 0.7f, 4.6f));
+        AddPart(*models.complete, std::string(name) + "Trim", looks.cube, looks.wallTrim,
+                Vector3(x, 0.73f, 0.0f), Vector3(0.26f, 0.06f, 4.7f));
+    }
+    WithoutBlobShadows(root);
+}
+
+// One look of a used bed: the mattress with a mess on it.
+GameObject* AddDirtyLook(GameObject& bedObject, const StageLooks& looks, int pattern) {
+    GameObject* look = AddChild(bedObject, "YogosiModel" + std::to_string(pattern));
+    AddPart(*look, "Mattress", looks.cube, looks.mattress, Vector3(0.0f, 0.45f, 0.05f),
+            Vector3(1.4f, 0.2f, 2.1f));
+    switch (pattern) {
+        case 0:  // the sheets thrown back in a heap
+            AddPart(*look, "Sheets", looks.roundedCube, looks.crumpledSheet, Vector3(0.15f, 0.64f, 0.35f),
+                    Vector3(1.2f, 0.22f, 1.1f), Vector3(6.0f, 12.0f, -4.0f));
+            break;
+        case 1:  // crumbs and mud
+            AddPart(*look, "Mud", looks.sphere, looks.dirt, Vector3(-0.2f, 0.56f, 0.2f),
+                    Vector3(0.8f, 0.1f, 0.7f));
+            AddPart(*look, "Crumbs", looks.sphere, looks.dirt, Vector3(0.35f, 0.56f, -0.35f),
+                    Vector3(0.3f, 0.08f, 0.3f));
+            break;
+        default:  // a big stain
+            AddPart(*look, "Stain", looks.cylinder, looks.stain, Vector3(0.0f, 0.56f, 0.15f),
+                    Vector3(0.9f, 0.02f, 0.9f));
+            break;
+    }
+    AddPart(*look, "Pillow", looks.roundedCube, looks.pillow, Vector3(-0.25f, 0.62f, -0.75f),
+            Vector3(0.8f, 0.16f, 0.45f), Vector3(0.0f, 20.0f, 0.0f));
+    look->SetActive(false);
+    return look;
+}
+
+void BuildBed(GameObject& root, const StageLooks& looks) {
+    auto* controller = root.AddComponent<OpenConditionController>();
+    controller->openConditionType = OpenConditionType::Bed;
+    const UnlockModels models = AddUnlockModels(root, *controller);
+
+    AddPart(*models.unOpen, "LockedBed", looks.cube, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
+            Vector3(1.6f, 0.04f, 2.4f));
+    AddContributionArea(*models.unOpen, looks, 1.5f, 1.5f);
+
+    // The bed faces the front corridor (+z); guests come in by the lane on its left and lie
+    // down with their heads at the headboard.
+    GameObject* bedObject = AddChild(*models.complete, "Bed");
+    bedObject->SetTag("Bed");
+    auto* bed = bedObject->AddComponent<Bed>();
+    AddTriggerBox(*bedObject, Vector3(1.9f, 1.5f, 2.7f), Vector3(0.0f, 0.75f, 0.0f));
+    controller->SetBed(bed);
+
+    GameObject* frame = AddChild(*bedObject, "Frame");
+    AddPart(*frame, "Base", looks.cube, looks.bedFrame, Vector3(0.0f, 0.18f, 0.0f),
+            Vector3(1.5f, 0.35f, 2.3f));
+    AddPart(*frame, "Headboard", looks.roundedCube, looks.bedFrame, Vector3(0.0f, 0.5f, -1.12f),
+            Vector3(1.56f, 1.0f, 0.12f));
+    GameObject* baseModel = AddChild(*bedObject, "BaseModel");
+    AddPart(*baseModel, "Mattress", looks.cube, looks.mattress, Vector3(0.0f, 0.45f, 0.05f),
+            Vector3(1.4f, 0.2f, 2.1f));
+    AddPart(*baseModel, "Pillow", looks.roundedCube, looks.pillow, Vector3(0.0f, 0.62f, -0.75f),
+            Vector3(0.9f, 0.16f, 0.45f));
+    GameObject* sheetsModel = AddChild(*bedObject, "SheetsModel");
+    AddPart(*sheetsModel, "Blanket", looks.cube, looks.blanket, Vector3(0.0f, 0.57f, 0.4f),
+            Vector3(1.44f, 0.06f, 1.3f));
+    AddPart(*sheetsModel, "Fold", looks.cube, looks.mattress, Vector3(0.0f, 0.6f, -0.2f),
+            Vector3(1.44f, 0.05f, 0.16f));
+    for (int pattern = 0; pattern < 3; ++pattern) AddDirtyLook(*bedObject, looks, pattern);
+    WithoutBlobShadows(root);
+}
+
+void BuildCentralAssistant(GameObject& root, const StageLooks& looks) {
+    auto* controller = root.AddComponent<OpenConditionController>();
+    controller->openConditionType = OpenConditionType::Assistant;
+    const UnlockModels models = AddUnlockModels(root, *controller);
+
+    AddPart(*models.unOpen, "LockedSlot", looks.cylinder, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
+            Vector3(1.8f, 0.04f, 1.8f));
+    AddContributionArea(*models.unOpen, looks, 1.6f, 1.6f);
+
+    AddPart(*models.complete, "Mat", looks.cylinder, looks.assistantShirt, Vector3(0.0f, 0.01f, 0.0f),
+            Vector3(1.4f, 0.02f, 1.4f));
+    GameObject* assistantObject = AddChild(*models.complete, "Assistant");
+    assistantObject->AddComponent<Assistant>();
+    GameObject* model = AddHumanModel(*assistantObject, looks, looks.assistantShirt);
+    // A cap in the motel's colours tells the staff from the guests.
+    AddPart(*model, "Cap", looks.cylinder, looks.signBoard, Vector3(0.0f, 1.72f, 0.0f),
+            Vector3(0.5f, 0.12f, 0.5f));
+    AddPart(*model, "CapPeak", looks.cube, looks.signBoard, Vector3(0.0f, 1.68f, 0.28f),
+            Vector3(0.36f, 0.03f, 0.2f));
+    WithoutBlobShadows(root);
+}
+
+// An item the character can carry: its pivot on the floor, its look above it.
+engine::Template ItemTemplate(const std::string& name, ItemType itemType, const Looks& looks,
+                              std::shared_ptr<engine::Mesh> body, std::shared_ptr<engine::Material> material,
+                              float height, std::shared_ptr<engine::Mesh> detail, Vector3 detailPosition) {
+    return engine::Template(name, [=](GameObject& root) {
+        root.SetTag("Collectable");
+        auto* collectable = root.AddComponent<Collectable>();
+        collectable->itemType = itemType;
+        collectable->putCount = 1;
+        collectable->isPickUp = true;
+        AddTriggerBox(root, Vector3(0.7f, height + 0.2f, 0.7f), Vector3(0.0f, height / 2.0f, 0.0f));
+        AddPart(root, "Model", body, material, Vector3(0.0f, height / 2.0f, 0.0f), Vector3(1.0f));
+        AddPart(root, "Detail", detail, looks->fieldItemDetail, detailPosition, Vector3(1.0f));
+    });
+}
+
+engine::Template CustomerTemplate(const std::string& name, const Looks& looks,
+                                  std::shared_ptr<engine::Material> clothes, bool vip) {
+    return engine::Template(name, [=](GameObject& root) {
+        root.SetTag("Customer");
+        root.AddComponent<Customer>();
+        auto* collider = root.AddComponent<engine::CapsuleCollider>();
+        collider->SetIsTrigger(true);
+        collider->SetRadius(0.4f);
+        collider->SetHeight(1.7f);
+        collider->SetCenter(Vector3(0.0f, 0.85f, 0.0f));
+        GameObject* model = AddHumanModel(root, *looks, clothes);
+        if (vip) {
+            // A VIP stands out: a little taller, in gold, with a top hat.
+            model->GetTransform()->SetLocalScale(Vector3(1.1f));
+            AddPart(*model, "HatBrim", looks->cylinder, looks->vipHat, Vector3(0.0f, 1.7f, 0.0f),
+                    Vector3(0.7f, 0.03f, 0.7f));
+            AddPart(*model, "Hat", looks->cylinder, looks->vipHat, Vector3(0.0f, 1.9f, 0.0f),
+                    Vector3(0.42f, 0.4f, 0.42f));
+            AddPart(*model, "HatBand", looks->cylinder, looks->guestShirts[0], Vector3(0.0f, 1.76f, 0.0f),
+                    Vector3(0.44f, 0.07f, 0.44f));
+        }
+    });
+}
+
+// A one-shot burst that hands its object back to the effect pool when it is over.
+engine::Template BurstTemplate(const std::string& name, engine::Color color, int count, float speed,
+                               float size) {
+    return engine::Template(name, [=](GameObject& root) {
+        auto* particles = root.AddComponent<engine::ParticleSystem>();
+        particles->duration = 1.0f;
+        particles->looping = false;
+        particles->playOnAwake = false;
+        particles->startLifetime = engine::FloatRange(0.5f, 0.9f);
+        particles->startSpeed = engine::FloatRange(speed * 0.6f, speed);
+        particles->startSize = engine::FloatRange(size * 0.6f, size);
+        particles->startColor = engine::ColorRange(color, engine::Lerp(color, engine::Color::White(), 0.5f));
+        particles->gravityModifier = 0.5f;
+        particles->rateOverTime = 0.0f;
+        particles->bursts = {engine::ParticleSystem::Burst{0.0f, count, 1, 0.1f}};
+        particles->shape = engine::ParticleShape::Cone;
+        particles->radius = 0.5f;
+        particles->angle = 35.0f;
+        particles->maxParticles = count;
+        particles->stopAction = engine::ParticleStopAction::Disable;
+    });
+}
+
+void BuildAddMoneyEffect(GameObject& root) {
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    auto* rect = engine::RectTransform::Ensure(root);
+    rect->SetSizeDelta(engine::Vector2(240.0f, 80.0f));
+    root.GetTransform()->SetLocalScale(Vector3(0.01f));
+    GameObject* label = AddChild(root, "Text");
+    auto* labelRect = engine::RectTransform::Ensure(*label);
+    labelRect->SetAnchors(engine::Vector2(0.0f), engine::Vector2(1.0f));
+    labelRect->SetSizeDelta(engine::Vector2(0.0f));
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 56.0f;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = engine::Color(0.30f, 0.72f, 0.30f);
+    text->raycastTarget = false;
+    text->SetText("<sprite=0>+0");
+}
+
+}  // namespace
+
+engine::GameObject* AddHumanModel(engine::GameObject& parent, const StageLooks& looks,
+                                  const std::shared_ptr<engine::Material>& clothes) {
+    GameObject* model = AddChild(parent, "Model");
+    model->AddComponent<HumanAnimation>();
+    AddPart(*model, "Body", looks.capsule, clothes, Vector3(0.0f, 0.62f, 0.0f), Vector3(0.62f, 0.42f, 0.5f));
+    AddPart(*model, "Legs", looks.capsule, looks.hair, Vector3(0.0f, 0.28f, 0.0f),
+            Vector3(0.5f, 0.2f, 0.42f));
+    AddPart(*model, "Head", looks.sphere, looks.skin, Vector3(0.0f, 1.38f, 0.0f), Vector3(0.5f));
+    AddPart(*model, "Hair", looks.sphere, looks.hair, Vector3(0.0f, 1.5f, -0.04f),
+            Vector3(0.52f, 0.3f, 0.52f));
+    AddPart(*model, "Nose", looks.sphere, looks.skin, Vector3(0.0f, 1.36f, 0.25f), Vector3(0.1f));
+    return model;
+}
+
+engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageLooks& looks, float sizeX,
+                                        float sizeZ) {
+    GameObject* area = AddChild(parent, "ContributionArea");
+    area->SetTag("ContributionArea");
+    AddTriggerBox(*area, Vector3(sizeX, 2.0f, sizeZ), Vector3(0.0f, 1.0f, 0.0f));
+    AddPart(*area, "Pad", looks.roundedCube, looks.payPad, Vector3(0.0f, 0.04f, 0.0f),
+            Vector3(sizeX, 0.05f, sizeZ));
+    return area;
+}
+
+StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& looks) {
+    using engine::PrimitiveMesh;
+    StageTemplates t;
+    t.centralArea =
+        engine::Template("CentralArea", [looks](GameObject& root) { BuildCentralArea(root, *looks); });
+    t.bed = engine::Template("Bed", [looks](GameObject& root) { BuildBed(root, *looks); });
+    t.centralAssistant = engine::Template("CentralAssistant",
+                                          [looks](GameObject& root) { BuildCentralAssistant(root, *looks); });
+
+    // Pooled by the hundred: each look is one mesh of its own size, so a copy is three objects.
+    auto moneyBody = PrimitiveMesh::RoundedBox(Vector3(0.5f, 0.2f, 0.32f), 0.03f, 1);
+    auto moneyBand = PrimitiveMesh::Cube(Vector3(0.12f, 0.22f, 0.34f));
+    t.moneyPackage = engine::Template("MoneyPackage", [looks, moneyBody, moneyBand](GameObject& root) {
+        root.SetTag("Collectable");
+        auto* collectable = root.AddComponent<Collectable>();
+        collectable->itemType = ItemType::Money;
+        collectable->putCount = 1;
+        collectable->isPickUp = true;
+        AddTriggerBox(root, Vector3(0.7f, 0.5f, 0.6f), Vector3(0.0f, 0.2f, 0.0f));
+        AddPart(root, "Model", moneyBody, looks->money, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
+        AddPart(root, "Band", moneyBand, looks->moneyBand, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
+    });
+
+    // Four field items that differ in shape and colour: a folded towel, a toilet roll, a bar of
+    // soap and a shampoo bottle.
+    t.fieldItems = {
+        ItemTemplate("Towel", ItemType::FieldItem1, looks,
+                     PrimitiveMesh::RoundedBox(Vector3(0.56f, 0.16f, 0.42f), 0.06f, 2), looks->fieldItems[0],
+                     0.16f, PrimitiveMesh::Cube(Vector3(0.57f, 0.04f, 0.08f)), Vector3(0.0f, 0.1f, 0.1f)),
+        ItemTemplate("ToiletRoll", ItemType::FieldItem2, looks, PrimitiveMesh::Cylinder(0.16f, 0.3f, 14),
+                     looks->fieldItems[1], 0.3f, PrimitiveMesh::Cylinder(0.06f, 0.02f, 10),
+                     Vector3(0.0f, 0.3f, 0.0f)),
+        ItemTemplate("Soap", ItemType::FieldItem3, looks, PrimitiveMesh::Sphere(0.17f, 12, 6),
+                     looks->fieldItems[2], 0.34f, PrimitiveMesh::Sphere(0.06f, 8, 4),
+                     Vector3(0.12f, 0.3f, 0.08f)),
+        ItemTemplate("Shampoo", ItemType::FieldItem4, looks, PrimitiveMesh::Capsule(0.12f, 0.44f, 12, 2),
+                     looks->fieldItems[3], 0.44f, PrimitiveMesh::Cylinder(0.06f, 0.1f, 10),
+                     Vector3(0.0f, 0.48f, 0.0f)),
+    };
+
+    for (std::size_t i = 0; i < looks->guestShirts.size(); ++i) {
+        t.customers.push_back(
+            CustomerTemplate("Customer" + std::to_string(i + 1), looks, looks->guestShirts[i], false));
+    }
+    t.vipCustomers.push_back(CustomerTemplate("VipCustomer", looks, looks->vipSuit, true));
+
+    t.activatedParticle =
+        BurstTemplate("ActivatedParticle", engine::Color(1.0f, 0.85f, 0.3f), 24, 4.0f, 0.25f);
+    t.gradeUpParticle = BurstTemplate("GradeUpParticle", engine::Color(0.4f, 0.85f, 1.0f), 30, 5.0f, 0.3f);
+    t.customerParticle = BurstTemplate("CustomerParticle", engine::Color(1.0f, 0.5f, 0.7f), 16, 3.0f, 0.3f);
+    t.activatedAreaParticle =
+        BurstTemplate("ActivatedAreaParticle", engine::Color(1.0f, 0.95f, 0.7f), 40, 6.0f, 0.35f);
+    t.addMoneyEffect =
+        engine::Template("AddMoneyEffect", [](GameObject& root) { BuildAddMoneyEffect(root); });
+    return t;
+}
+
+}  // namespace scene

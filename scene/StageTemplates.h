@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+class GameObject;
+class Material;
+}  // namespace engine
+
+namespace scene {
+
+struct StageLooks;
+
+// The templates the stage set-up copies: the unlockable central area, bed and assistant slot,
+// the pooled items, guests and effects, and the rising money text.
+//
+// Every template is an active object; what the set-up and the unlock controllers look for is
+// there by name and by component: an OpenConditionController on the area, bed and slot with
+// "UnOpenModel" (the locked look, with its "ContributionArea") and "CompleteModel" (the
+// finished look, the controller's completeModelTransform) below it; the bed's Bed inside its
+// finished model; the slot's "Assistant" inside its finished model.
+struct StageTemplates {
+    static StageTemplates Make(const std::shared_ptr<const StageLooks>& looks);
+
+    engine::Template centralArea;
+    engine::Template bed;
+    engine::Template centralAssistant;
+    engine::Template moneyPackage;
+    std::vector<engine::Template> fieldItems;  // at the field item's index
+    std::vector<engine::Template> customers;   // the normal guests' looks, by customer pattern - 1
+    std::vector<engine::Template> vipCustomers;
+    engine::Template activatedParticle;
+    engine::Template gradeUpParticle;
+    engine::Template customerParticle;
+    engine::Template activatedAreaParticle;
+    engine::Template addMoneyEffect;
+};
+
+// A person standing on the object's origin, about 1.7 m tall: the child "Model" with its
+// HumanAnimation, a body in `clothes`, a head and hair. Returns the model.
+engine::GameObject* AddHumanModel(engine::GameObject& parent, const StageLooks& looks,
+                                  const std::shared_ptr<engine::Material>& clothes);
+
+// The place where the player stands to pay for an unlock: the child "ContributionArea", a pad
+// of `size` (x, z) with a trigger volume over it.
+engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageLooks& looks, float sizeX,
+                                        float sizeZ);
+
+}  // namespace scene

@@ -1,0 +1,304 @@
+// The shipped stage scene with the shipped tables: every stage sets up, the scene holds what the
+// game's parts look for, and the templates carry what the set-up and the locks use.
+
+#include "scene/StageScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Application.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/storage/Prefs.h"
+#include "game/assistants/Assistant.h"
+#include "game/core/Cashier.h"
+#include "game/core/Game.h"
+#include "game/core/Goal.h"
+#include "game/core/ItemTypeExtension.h"
+#include "game/core/ObjectPoolManager.h"
+#include "game/data/MasterData.h"
+#include "game/economy/Collectable.h"
+#include "game/economy/OpenConditionController.h"
+#include "game/guests/Bed.h"
+#include "game/guests/Customer.h"
+#include "game/guests/CustomerMove.h"
+#include "game/player/HumanAnimation.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerMove.h"
+#include "game/shop/GameShopPanel.h"
+#include "game/store/PermanentStore.h"
+#include "game/ui/ConfigPanel.h"
+#include "game/ui/GameClearPanel.h"
+#include "game/ui/GameStartPanel.h"
+#include "game/ui/PlayerStockPanel.h"
+#include "game/ui/SalesGoalBalloon.h"
+#include "scene/Scenes.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Transform;
+
+class StageSceneTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        _data =
+            fs::temp_directory_path() /
+            ("motel-stage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        _previousAssets = engine::Application::AssetsPath();
+        engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
+        engine::Application::ClearFatalError();
+        engine::Prefs::Open(_data / "prefs.sqlite3");
+        ObjectPoolManager::_objPoolsList.clear();
+        scene::RegisterScenes(*engine);
+    }
+    void TearDown() override {
+        test::EngineTest::TearDown();
+        engine::Prefs::Close();
+        ObjectPoolManager::_objPoolsList.clear();
+        engine::Application::ClearFatalError();
+        engine::Application::SetAssetsPath(_previousAssets);
+        fs::remove_all(_data);
+    }
+
+    Game& LoadStage() {
+        engine->LoadScene(scene::kStageScene);
+        RunFrames(1);
+        return *GameObject::FindWithTag("GameController")->GetComponent<Game>();
+    }
+
+    template <class T>
+    static T& Copy(const engine::Template& original) {
+        GameObject* copy = engine::Instantiate(original);
+        T* component = copy ? copy->GetComponent<T>() : nullptr;
+        if (!component) throw std::runtime_error(original.Name() + " has no component the test looks for");
+        return *component;
+    }
+    static bool IsTrigger(const GameObject& object) {
+        const auto* collider = object.GetComponent<engine::Collider>();
+        return collider && collider->IsTrigger();
+    }
+
+private:
+    fs::path _data;
+    fs::path _previousAssets;
+};
+
+TEST_F(StageSceneTest, EveryShippedStageSetsUp) {
+    MasterData::Load();
+    const int stages = MasterData::TotalStageCount();
+    ASSERT_GT(stages, 0);
+    for (int s = 0; s < stages; ++s) {
+        SCOPED_TRACE("stage index " + std::to_string(s));
+        engine::Prefs::SetString(Store::PermanentStore::PrefsKey,
+                                 R"({"schemeVersion":"0.2","stageIndex":)" + std::to_string(s) + "}");
+        Game& game = LoadStage();
+        ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
+        ASSERT_EQ(game.NowStageNum(), s + 1);
+
+        std::size_t centralAreas = 0;
+        for (const auto& row : MasterData::AreaOfStage()[static_cast<std::size_t>(s)]) {
+            centralAreas += row.type == "CentralArea";
+        }
+        EXPECT_EQ(game.AreaList().size(), centralAreas);
+        EXPECT_EQ(game.BedList().size(), MasterData::BedOfStage()[static_cast<std::size_t>(s)].size());
+        EXPECT_EQ(game.AssistantList().size(),
+                  MasterData::AssistantOfStage()[static_cast<std::size_t>(s)].size());
+        EXPECT_FALSE(game.TargetItemTypes().empty());
+        EXPECT_EQ(game.CollectableItemPool()->ChildCount(),
+                  static_cast<int>(100 * game.TargetItemTypes().size() + 100));
+
+        // The tables' patterns name templates and dirt looks the scene has.
+        const auto& dirt = MasterData::DirtyOfStage()[static_cast<std::size_t>(s)];
+        for (Bed* bed : game.BedList()) {
+            for (int pattern : dirt) {
+                EXPECT_NE(bed->GetTransform()->Find("YogosiModel" + std::to_string(pattern)), nullptr)
+                    << pattern;
+            }
+        }
+        for (int i = 0; i < 20; ++i) ASSERT_NE(game.InstantiateCustomer(nullptr, true), nullptr);
+
+        // Only the first area stands; the selling point waits one spacing beyond the last.
+        EXPECT_TRUE(std::get<0>(game.AreaList()[0])->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(game.goalObj->ActiveSelf());
+        EXPECT_FLOAT_EQ(game.goalObj->GetTransform()->Position().z, -6.0f * static_cast<float>(centralAreas));
+    }
+}
+
+TEST_F(StageSceneTest, TheSceneHoldsWhatTheGamesPartsLookFor) {
+    Game& game = LoadStage();
+    ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
+
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->GetComponent<Player>(), nullptr);
+    EXPECT_EQ(player->GetComponent<PlayerMove>(), game.playerMove);
+    EXPECT_NE(player->GetComponentInChildren<HumanAnimation>(), nullptr);
+    EXPECT_EQ(player->Layer(), 10);
+
+    GameObject* spawner = GameObject::FindWithTag("CustomerMove");
+    ASSERT_NE(spawner, nullptr);
+    const auto* customerMove = spawner->GetComponent<CustomerMove>();
+    ASSERT_NE(customerMove, nullptr);
+    for (const Transform* step :
+         {customerMove->startStep, customerMove->firseStep, customerMove->secondStep, customerMove->thirdStep,
+          customerMove->cashierStep, customerMove->endStep}) {
+        EXPECT_NE(step, nullptr);
+    }
+
+    ASSERT_NE(game.cashier, nullptr);
+    EXPECT_TRUE(game.cashier->GetGameObject()->CompareTag("Cashier"));
+    EXPECT_TRUE(IsTrigger(*game.cashier->GetGameObject()));
+    EXPECT_FALSE(game.cashier->moneyModels.empty());
+    for (GameObject* model : game.cashier->moneyModels) {
+        EXPECT_EQ(model->GetTransform()->Parent(), game.cashier->moneyModelsTransform);
+    }
+    EXPECT_EQ(game.cashers.front()->GetGameObject()->GetTransform()->Parent(), game.cashier->GetTransform());
+
+    EXPECT_EQ(game.goal->GetGameObject(), game.goalObj);
+    EXPECT_TRUE(game.goalObj->CompareTag("Goal"));
+    EXPECT_FALSE(game.goal->fieldSets.empty());
+    EXPECT_TRUE(game.gameShop->CompareTag("GameShop"));
+    EXPECT_TRUE(IsTrigger(*game.gameShop));
+
+    ASSERT_EQ(game.itemServers.size(), ItemTypeExtension::FieldItemTypes().size());
+    for (std::size_t i = 0; i < game.itemServers.size(); ++i) {
+        const auto* server = game.itemServers[i]->GetComponent<Collectable>();
+        ASSERT_NE(server, nullptr);
+        EXPECT_EQ(server->GetItemType(), ItemTypeExtension::FieldItemTypes()[i]);
+        EXPECT_FALSE(server->IsPickUp()) << "a server hands out new items";
+        EXPECT_TRUE(game.itemServers[i]->CompareTag("Collectable"));
+        EXPECT_TRUE(IsTrigger(*game.itemServers[i]));
+    }
+
+    // The main rig follows the character; the real camera goes where the live one is.
+    ASSERT_NE(game.mainCamera, nullptr);
+    ASSERT_NE(game.facilityFocusCamera, nullptr);
+    EXPECT_EQ(game.mainCamera->follow.Get(), player->GetTransform());
+    EXPECT_EQ(engine::VirtualCamera::FindLive(), game.mainCamera);
+    ASSERT_NE(engine::Camera::Main(), nullptr);
+    EXPECT_NE(engine::Camera::Main()->GetComponent<engine::CameraBrain>(), nullptr);
+
+    // The panels are closed; the money counter and the balloon stand.
+    const std::vector<const engine::Component*> panels = {game.gameStartPanel, game.gameClearPanel,
+                                                          game.gameShopPanel, game.configPanel};
+    for (const engine::Component* panel : panels) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->GetGameObject()->ActiveSelf()) << panel->Name();
+    }
+    ASSERT_NE(game.stockPanel, nullptr);
+    EXPECT_TRUE(game.stockPanel->GetGameObject()->ActiveInHierarchy());
+    ASSERT_NE(game.salesGoalBalloon, nullptr);
+    EXPECT_TRUE(game.salesGoalBalloon->GetTransform()->IsChildOf(game.goalObj->GetTransform()));
+    ASSERT_NE(game.clearStageEffect, nullptr);
+    EXPECT_FALSE(game.clearStageEffect->ActiveSelf());
+    EXPECT_NE(game.Ground, nullptr);
+}
+
+TEST_F(StageSceneTest, TheGuestsRoadAndTheServersLieBesideTheAreas) {
+    Game& game = LoadStage();
+    const auto* road = GameObject::FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
+    constexpr float kAreaHalfWidth = 7.0f;
+    EXPECT_GT(road->thirdStep->Position().z, 3.0f) << "the guests' corridor runs in front of the first area";
+    for (const Transform* step : {road->startStep, road->firseStep, road->cashierStep, road->endStep}) {
+        EXPECT_GT(step->Position().x, kAreaHalfWidth);
+    }
+    EXPECT_GT(game.cashier->GetTransform()->Position().x, kAreaHalfWidth);
+    for (GameObject* server : game.itemServers)
+        EXPECT_LT(server->GetTransform()->Position().x, -kAreaHalfWidth);
+    EXPECT_LT(game.gameShop->GetTransform()->Position().x, -kAreaHalfWidth);
+    EXPECT_LT(game.centralAssistantsParent->Position().x, -kAreaHalfWidth);
+}
+
+TEST_F(StageSceneTest, TheTemplatesCarryWhatTheSetUpAndTheLocksUse) {
+    Game& game = LoadStage();
+    const auto checkLock = [&](const engine::Template& original, OpenConditionType type) {
+        SCOPED_TRACE(original.Name());
+        auto& controller = Copy<OpenConditionController>(original);
+        EXPECT_EQ(controller.openConditionType, type);
+        if (!controller.unOpenModel || !controller.completeModel) {
+            ADD_FAILURE() << "the lock has no locked or finished model";
+            return &controller;
+        }
+        EXPECT_EQ(controller.completeModelTransform, controller.completeModel->GetTransform());
+        const Transform* pay = controller.unOpenModel->GetTransform()->Find("ContributionArea");
+        EXPECT_TRUE(pay && pay->GetGameObject()->CompareTag("ContributionArea"));
+        EXPECT_TRUE(pay && IsTrigger(*pay->GetGameObject()));
+        return &controller;
+    };
+    auto* area = checkLock(game.centralAreaTemplate, OpenConditionType::Area);
+    EXPECT_FALSE(area->fieldSets.empty());
+    auto* bed = checkLock(game.bedTemplate, OpenConditionType::Bed);
+    ASSERT_NE(bed->GetBed(), nullptr);
+    EXPECT_TRUE(bed->GetBed()->GetTransform()->IsChildOf(bed->completeModelTransform));
+    EXPECT_TRUE(bed->GetBed()->GetGameObject()->CompareTag("Bed"));
+    EXPECT_TRUE(IsTrigger(*bed->GetBed()->GetGameObject()));
+    auto* slot = checkLock(game.centralAssistantTemplate, OpenConditionType::Assistant);
+    const Transform* assistant = slot->completeModelTransform->Find("Assistant");
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_NE(assistant->GetGameObject()->GetComponent<Assistant>(), nullptr);
+
+    // Items: each its type, picked up whole, with a trigger the carriers find by tag. The four
+    // field items differ in shape and in colour.
+    std::set<std::pair<int, float>> shapes;
+    std::set<const engine::Material*> colours;
+    for (std::size_t i = 0; i < game.fieldItemTemplates.size(); ++i) {
+        auto& item = Copy<Collectable>(game.fieldItemTemplates[i]);
+        EXPECT_EQ(item.GetItemType(), ItemTypeExtension::FieldItemTypes()[i]);
+        EXPECT_TRUE(item.IsPickUp());
+        EXPECT_TRUE(item.GetGameObject()->CompareTag("Collectable"));
+        EXPECT_TRUE(IsTrigger(*item.GetGameObject()));
+        const GameObject* model = item.GetTransform()->Find("Model")->GetGameObject();
+        const engine::Mesh& mesh = *model->GetComponent<engine::MeshFilter>()->sharedMesh;
+        shapes.emplace(mesh.VertexCount(), mesh.GetBounds().Size().y);
+        colours.insert(model->GetComponent<engine::MeshRenderer>()->SharedMaterial().get());
+    }
+    EXPECT_EQ(shapes.size(), 4u);
+    EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(Copy<Collectable>(game.moneyPackageTemplate).GetItemType(), ItemType::Money);
+
+    // Guests: a normal look for every customer pattern, and a VIP that stands out.
+    ASSERT_GE(game.customerTemplates.size(), 3u);
+    ASSERT_FALSE(game.vipCustomerTemplates.empty());
+    std::set<const engine::Material*> clothes;
+    for (const engine::Template* guest : {&game.customerTemplates[0], &game.customerTemplates[1],
+                                          &game.customerTemplates[2], &game.vipCustomerTemplates[0]}) {
+        auto& customer = Copy<Customer>(*guest);
+        EXPECT_TRUE(customer.GetGameObject()->CompareTag("Customer"));
+        EXPECT_NE(customer.GetComponent<engine::Collider>(), nullptr);
+        const auto* model = customer.GetComponentInChildren<HumanAnimation>();
+        ASSERT_NE(model, nullptr);
+        clothes.insert(model->GetTransform()
+                           ->Find("Body")
+                           ->GetGameObject()
+                           ->GetComponent<engine::MeshRenderer>()
+                           ->SharedMaterial()
+                           .get());
+    }
+    EXPECT_EQ(clothes.size(), 4u);
+
+    // Pooled effects go back to their pool by switching themselves off.
+    for (const engine::Template* effect : {&game.activatedParticle, &game.gradeUpParticle,
+                                           &game.customerParticle, &game.activatedAreaParticle}) {
+        auto& particles = Copy<engine::ParticleSystem>(*effect);
+        EXPECT_FALSE(particles.playOnAwake) << effect->Name();
+        EXPECT_EQ(particles.stopAction, engine::ParticleStopAction::Disable) << effect->Name();
+    }
+}
+
+}  // namespace
