@@ -1,0 +1,50 @@
+#include "engine/platform/PhoneSimulation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/gl/Layer2D.h"
+
+namespace engine {
+
+PixelRect PhoneSimulation::SafeArea(int width, int height) {
+    const float top = std::round(float(height) * kTopInset);
+    const float bottom = std::round(float(height) * kBottomInset);
+    return {0.0f, bottom, float(width), float(height) - top - bottom};
+}
+
+PixelRect PhoneSimulation::BannerRect(int width, int height) {
+    const float scale = float(width) / float(kLogicalWidth);
+    const PixelRect safe = SafeArea(width, height);
+    return {0.0f, safe.y, float(width), std::round(kBannerHeight * scale)};
+}
+
+int PhoneSimulation::AddOverlay(Layer2D& layer) {
+    return layer.AddPainter(std::numeric_limits<int>::max(), [](Layer2D& l) {
+        const int w = Screen::Width();
+        const int h = Screen::Height();
+        const float scale = float(w) / float(kLogicalWidth);
+        const PixelRect safe = SafeArea(w, h);
+        // The notch, hanging from the top edge in the middle.
+        const float notchWidth = 0.42f * float(w);
+        const float notchHeight = (float(h) - safe.y - safe.height) * 0.72f;
+        l.FillRoundedRect(
+            {(float(w) - notchWidth) * 0.5f, float(h) - notchHeight, notchWidth, notchHeight + 20.0f * scale},
+            14.0f * scale, Color(0.05f, 0.05f, 0.06f, 1.0f));
+        // The home bar.
+        const float barWidth = 0.36f * float(w);
+        l.FillRoundedRect({(float(w) - barWidth) * 0.5f, safe.y * 0.4f, barWidth, 5.0f * scale}, 2.5f * scale,
+                          Color(0.1f, 0.1f, 0.1f, 0.8f));
+        // The ad banner's place.
+        const PixelRect banner = BannerRect(w, h);
+        l.FillRect(banner, Color(0.2f, 0.22f, 0.26f, 1.0f));
+        l.FillRect({banner.x, banner.y + banner.height - 1.0f * scale, banner.width, 1.0f * scale},
+                   Color(0.4f, 0.42f, 0.46f, 1.0f));
+        TextStyle style;
+        style.size = 16.0f * scale;
+        style.color = Color(0.75f, 0.77f, 0.8f, 1.0f);
+        l.DrawTextInRect("Ad banner 320 x 50", banner, style, {0.5f, 0.5f});
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+// The sun of a scene: it shines along its object's forward. The drawer uses the first one that
+// is switched on (else its own look settings); there is one light in our look, never more.
+class DirectionalLight : public Component {
+public:
+    Color color{1.0f, 0.95f, 0.88f, 1.0f};
+    float intensity = 0.52f;
+
+    // The first enabled light on an active object, or none.
+    static DirectionalLight* Main();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

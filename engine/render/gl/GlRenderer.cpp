@@ -1,0 +1,958 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/DirectionalLight.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/Layer2D.h"
+
+namespace engine {
+
+namespace {
+
+// GPU copies nobody drew for this many frames are let go (their asset may be gone).
+constexpr int kEvictAfterFrames = 240;
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    Color32 color;
+};
+
+struct QuadVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color32 color;
+};
+
+struct InstanceData {
+    Matrix4x4 model;
+    Color tint;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint64_t version = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // first index, count per sub-mesh
+    std::vector<MeshTopology> topologies;
+    std::int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    std::int64_t lastUsed = 0;
+};
+
+// How a material draws, apart from its main colour (which goes per instance): copies of a mesh
+// with equal keys share one instanced call.
+struct MaterialState {
+    std::uint64_t version = ~std::uint64_t(0);
+    bool lit = true;
+    bool transparent = false;
+    bool additive = false;
+    bool dissolve = false;
+    std::size_t hash = 0;
+};
+
+struct MeshDraw {
+    const Mesh* mesh;
+    int subMesh;
+    const Material* material;  // none: the default look
+    std::size_t stateHash;
+    Matrix4x4 model;
+    Color tint;
+    float viewDepth;
+    int queue;
+    int sortingOrder;
+};
+
+GLuint Compile(GLenum type, const std::string& source, const char* what) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("render", std::string("shader ") + what + " does not compile: " + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* prefix, const char* vertex, const char* fragment, const char* what) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, std::string(prefix) + vertex, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(prefix) + fragment, what);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("render", std::string("shader ") + what + " does not link: " + log);
+    }
+    return program;
+}
+
+void HashMix(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+std::shared_ptr<Texture> MakeSoftDisc(const std::string& name, int size, float hardness) {
+    auto texture = std::make_shared<Texture>(name, size, size);
+    std::vector<Color32> pixels(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f;
+            const float dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1.0f - r) / (1.0f - hardness), 0.0f, 1.0f);
+            a = a * a * (3.0f - 2.0f * a);
+            pixels[static_cast<std::size_t>(y) * size + x] =
+                Color32(255, 255, 255, std::uint8_t(std::lround(a * 255)));
+        }
+    }
+    texture->SetPixels(std::move(pixels));
+    return texture;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlContext& context;
+    RenderStats stats;
+    std::int64_t frame = 0;
+
+    // The mesh shader plain and with the dissolve; meshProgram is the one in use.
+    GLuint meshPrograms[2] = {0, 0};
+    GLuint meshProgram = 0, quadProgram = 0, outlineProgram = 0;
+    std::map<std::pair<GLuint, std::string>, GLint> uniforms;
+    GLuint instanceBuffer = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    GLuint emptyVao = 0;
+    GLuint whiteTexture = 0;
+
+    // The scene is drawn off screen, colour and normals with depth, so that the composite pass
+    // can read all three when it puts the picture on screen with its outlines.
+    GLuint sceneFbo = 0;
+    GLuint colorTexture = 0, normalsTexture = 0, depthTexture = 0;
+    int targetWidth = 0, targetHeight = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<const Material*, MaterialState> materialStates;
+    std::set<std::string> warnedShaders;
+
+    std::shared_ptr<Texture> shadowTexture = MakeSoftDisc("blob shadow", 64, 0.6f);
+    std::shared_ptr<Texture> particleTexture = MakeSoftDisc("particle", 64, 0.35f);
+    Material defaultMaterial{"Lit", "Default"};
+
+    // Frame scratch, kept to save allocations.
+    std::vector<MeshDraw> opaque, transparent;
+    std::vector<InstanceData> instances;
+    std::vector<QuadVertex> quadVertices;
+    std::vector<std::uint32_t> quadIndices;
+
+    explicit Impl(GlContext& c) : context(c) {
+        const char* prefix = context.ShaderPrefix();
+        meshPrograms[0] = Link(prefix, glsl::kMeshVertex, glsl::kMeshFragment, "mesh");
+        meshPrograms[1] = Link((std::string(prefix) + "#define DISSOLVE\n").c_str(), glsl::kMeshVertex,
+                               glsl::kMeshFragment, "dissolve");
+        quadProgram = Link(prefix, glsl::kQuadVertex, glsl::kQuadFragment, "quad");
+        outlineProgram = Link(prefix, glsl::kFullscreenVertex, glsl::kCompositeFragment, "composite");
+        glGenBuffers(1, &instanceBuffer);
+        glGenVertexArrays(1, &quadVao);
+        glGenBuffers(1, &quadVbo);
+        glGenBuffers(1, &quadIbo);
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        glBindVertexArray(0);
+        glGenVertexArrays(1, &emptyVao);
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        const Color32 white(255, 255, 255, 255);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    ~Impl() {
+        for (auto& [mesh, gpu] : meshes) FreeMesh(gpu);
+        for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
+        FreeTargets();
+        glDeleteTextures(1, &whiteTexture);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &quadVbo);
+        glDeleteBuffers(1, &quadIbo);
+        glDeleteVertexArrays(1, &quadVao);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteProgram(meshPrograms[0]);
+        glDeleteProgram(meshPrograms[1]);
+        glDeleteProgram(quadProgram);
+        glDeleteProgram(outlineProgram);
+    }
+
+    GLint Uniform(GLuint program, const std::string& name) {
+        auto key = std::make_pair(program, name);
+        auto found = uniforms.find(key);
+        if (found != uniforms.end()) return found->second;
+        const GLint location = glGetUniformLocation(program, name.c_str());
+        uniforms.emplace(std::move(key), location);
+        return location;
+    }
+
+    // --- render targets ---
+    void FreeTargets() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        GLuint tex[3] = {colorTexture, normalsTexture, depthTexture};
+        glDeleteTextures(3, tex);
+        sceneFbo = colorTexture = normalsTexture = depthTexture = 0;
+    }
+
+    static GLuint TargetTexture(GLint internalFormat, GLenum format, GLenum type, int w, int h) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return id;
+    }
+
+    void EnsureTargets(int w, int h) {
+        if (w == targetWidth && h == targetHeight && sceneFbo) return;
+        FreeTargets();
+        targetWidth = w;
+        targetHeight = h;
+        colorTexture = TargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+        normalsTexture = TargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+        depthTexture = TargetTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, normalsTexture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("render", "the scene frame buffer is incomplete");
+        }
+    }
+
+    void DrawBuffers(int count) {
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        const GLenum first[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+        glDrawBuffers(2, count == 2 ? both : first);
+    }
+
+    // --- uploads ---
+    void FreeMesh(GpuMesh& gpu) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+
+    GpuMesh* MeshFor(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[&mesh];
+        gpu.lastUsed = frame;
+        if (gpu.vao && gpu.version == mesh.Version()) return &gpu;
+        if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+        }
+        gpu.version = mesh.Version();
+        ++stats.meshUploads;
+        const auto& positions = mesh.Vertices();
+        const auto& normals = mesh.Normals();
+        const auto& uv = mesh.Uv();
+        const auto& colors = mesh.Colors32();
+        std::vector<MeshVertex> vertices(positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            MeshVertex& v = vertices[i];
+            const Vector3 n = normals.empty() ? Vec3::up : normals[i];
+            const Vector2 t = uv.empty() ? Vector2(0.0f) : uv[i];
+            v.position[0] = positions[i].x;
+            v.position[1] = positions[i].y;
+            v.position[2] = positions[i].z;
+            v.normal[0] = n.x;
+            v.normal[1] = n.y;
+            v.normal[2] = n.z;
+            v.uv[0] = t.x;
+            v.uv[1] = t.y;
+            v.color = colors.empty() ? Color32(255, 255, 255, 255) : colors[i];
+        }
+        std::vector<std::uint32_t> indices;
+        gpu.ranges.clear();
+        gpu.topologies.clear();
+        for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+            const auto& sub = mesh.GetIndices(s);
+            gpu.ranges.emplace_back(static_cast<std::uint32_t>(indices.size()),
+                                    static_cast<std::uint32_t>(sub.size()));
+            gpu.topologies.push_back(mesh.GetTopology(s));
+            indices.insert(indices.end(), sub.begin(), sub.end());
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (int i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        glBindVertexArray(0);
+        return &gpu;
+    }
+
+    GLuint TextureFor(const Texture* texture) {
+        if (!texture || texture->Width() <= 0 || texture->Height() <= 0 || !texture->HasPixels()) {
+            auto& gpu = textures[texture];
+            if (texture && !texture->HasPixels() && gpu.id) return gpu.id;  // uploaded, pixels let go
+            return whiteTexture;
+        }
+        GpuTexture& gpu = textures[texture];
+        gpu.lastUsed = frame;
+        if (gpu.id && gpu.version == texture->Version()) return gpu.id;
+        if (!gpu.id) glGenTextures(1, &gpu.id);
+        gpu.version = texture->Version();
+        ++stats.textureUploads;
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return gpu.id;
+    }
+
+    void Evict() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > kEvictAfterFrames) {
+                FreeMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->first && frame - it->second.lastUsed > kEvictAfterFrames) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        materialStates.clear();
+    }
+
+    const MaterialState& StateOf(const Material& material) {
+        MaterialState& state = materialStates[&material];
+        if (state.version == material.Version()) return state;
+        state.version = material.Version();
+        const std::string& shader = material.Shader();
+        static const std::set<std::string> known = {
+            "Lit", "Unlit", "Sprite", "Particle", "ParticleAdditive", "Dissolve", "Outline", "Transparent"};
+        if (!known.count(shader) && warnedShaders.insert(shader).second) {
+            Log::Warning("render", "material '" + material.name + "' asks for shader '" + shader +
+                                       "', which the drawer does not have; drawn as Lit");
+        }
+        state.lit =
+            shader != "Unlit" && shader != "Sprite" && shader != "Particle" && shader != "ParticleAdditive";
+        state.transparent = material.IsTransparent();
+        state.additive = shader == "ParticleAdditive" || material.GetFloat("_Additive") >= 0.5f;
+        state.dissolve = shader == "Dissolve" || material.HasFloat("_Dissolve");
+        std::size_t h = std::hash<std::string>{}(shader);
+        HashMix(h, reinterpret_cast<std::size_t>(material.MainTexture().get()));
+        HashMix(h, std::hash<float>{}(material.MainTextureScale().x));
+        HashMix(h, std::hash<float>{}(material.MainTextureScale().y));
+        HashMix(h, std::hash<float>{}(material.MainTextureOffset().x));
+        HashMix(h, std::hash<float>{}(material.MainTextureOffset().y));
+        HashMix(h, static_cast<std::size_t>(material.RenderQueue()));
+        for (const std::string& name : material.PropertyNames()) {
+            if (name == "_Color" || name == "_MainTex") continue;
+            HashMix(h, std::hash<std::string>{}(name));
+            const Vector4 v =
+                material.HasFloat(name) ? Vector4(material.GetFloat(name)) : material.GetVector(name);
+            const Color c = material.GetColor(name);
+            for (float f : {v.x, v.y, v.z, v.w, c.r, c.g, c.b, c.a}) HashMix(h, std::hash<float>{}(f));
+            HashMix(h, reinterpret_cast<std::size_t>(material.GetTexture(name).get()));
+        }
+        state.hash = h;
+        return state;
+    }
+
+    // Material values into the mesh program: the look's switches, then every named float,
+    // colour and vector property the shader declares.
+    void BindMaterial(const Material& material, const MaterialState& state) {
+        glUniform1f(Uniform(meshProgram, "uLit"), state.lit ? 1.0f : 0.0f);
+        const bool textured = material.MainTexture() != nullptr;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(material.MainTexture().get()));
+        glUniform1f(Uniform(meshProgram, "uHasTexture"), textured ? 1.0f : 0.0f);
+        const Vector2 scale = material.MainTextureScale();
+        const Vector2 offset = material.MainTextureOffset();
+        glUniform4f(Uniform(meshProgram, "uUvTransform"), scale.x, scale.y, offset.x, offset.y);
+        // Properties this material does not have keep the shader's neutral value.
+        for (const char* name : {"_Dissolve", "_DissolveScale", "_Cutoff"})
+            glUniform1f(Uniform(meshProgram, name), 0.0f);
+        glUniform4f(Uniform(meshProgram, "_DissolveEdgeColor"), 1.0f, 0.75f, 0.3f, 1.0f);
+        for (const std::string& name : material.PropertyNames()) {
+            if (name == "_Color" || name == "_MainTex") continue;
+            const GLint location = Uniform(meshProgram, name);
+            if (location < 0) continue;
+            if (material.HasFloat(name)) {
+                glUniform1f(location, material.GetFloat(name));
+            } else if (material.HasColor(name)) {
+                const Color c = material.GetColor(name);
+                glUniform4f(location, c.r, c.g, c.b, c.a);
+            } else if (material.HasVector(name)) {
+                const Vector4 v = material.GetVector(name);
+                glUniform4f(location, v.x, v.y, v.z, v.w);
+            }
+        }
+    }
+
+    void SetLook(const LookSettings& look) {
+        const Vector3 light = Normalized(look.lightDirection);
+        glUniform3f(Uniform(meshProgram, "uLightDir"), light.x, light.y, light.z);
+        glUniform3f(Uniform(meshProgram, "uLightColor"), look.lightColor.r, look.lightColor.g,
+                    look.lightColor.b);
+        glUniform3f(Uniform(meshProgram, "uSkyColor"), look.skyColor.r, look.skyColor.g, look.skyColor.b);
+        glUniform3f(Uniform(meshProgram, "uGroundColor"), look.groundColor.r, look.groundColor.g,
+                    look.groundColor.b);
+        glUniform1i(Uniform(meshProgram, "uMainTex"), 0);
+    }
+
+    // --- the frame ---
+    void Collect(const Camera& camera, const Matrix4x4& view) {
+        opaque.clear();
+        transparent.clear();
+        for (Renderer* renderer : RenderScene::Current().Renderers()) {
+            if (!renderer->IsDrawn()) continue;
+            const GameObject* object = renderer->GetGameObject();
+            if (!(camera.cullingMask & (1u << object->Layer()))) continue;
+            auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+            if (!meshRenderer) continue;
+            const Mesh* mesh = meshRenderer->DrawnMesh();
+            if (!mesh || mesh->VertexCount() == 0) continue;
+            const Matrix4x4 model = object->GetTransform()->LocalToWorldMatrix();
+            const float depth = -(view * model[3]).z;
+            for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+                if (mesh->GetIndices(s).empty()) continue;
+                const auto material = meshRenderer->MaterialForSubMesh(s);
+                const Material& m = material ? *material : defaultMaterial;
+                const MaterialState& state = StateOf(m);
+                MeshDraw draw{mesh,
+                              s,
+                              &m,
+                              state.hash,
+                              model,
+                              m.GetColor(),
+                              depth,
+                              m.RenderQueue(),
+                              renderer->sortingOrder};
+                (state.transparent ? transparent : opaque).push_back(draw);
+            }
+        }
+    }
+
+    void DrawOpaque(const Matrix4x4& viewProj, const Matrix4x4& view, const LookSettings& look) {
+        // Copies of one mesh and one look next to each other, then one call per run.
+        std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.stateHash != b.stateHash) return a.stateHash < b.stateHash;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+            return a.viewDepth < b.viewDepth;
+        });
+        instances.clear();
+        for (const MeshDraw& d : opaque) instances.push_back({d.model, d.tint});
+        DrawMeshRuns(opaque, viewProj, view, look, true);
+    }
+
+    void UploadInstances() {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                        instances.data());
+    }
+
+    void DrawMeshRuns(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj, const Matrix4x4& view,
+                      const LookSettings& look, bool merge) {
+        if (draws.empty()) return;
+        UploadInstances();
+        meshProgram = 0;
+        const Material* bound = nullptr;
+        std::size_t i = 0;
+        while (i < draws.size()) {
+            std::size_t j = i + 1;
+            if (merge) {
+                while (j < draws.size() && draws[j].mesh == draws[i].mesh &&
+                       draws[j].subMesh == draws[i].subMesh && draws[j].stateHash == draws[i].stateHash &&
+                       draws[j].queue == draws[i].queue) {
+                    ++j;
+                }
+            }
+            const MeshDraw& first = draws[i];
+            GpuMesh* gpu = MeshFor(*first.mesh);
+            const MaterialState& state = StateOf(*first.material);
+            if (meshProgram != meshPrograms[state.dissolve ? 1 : 0]) {
+                meshProgram = meshPrograms[state.dissolve ? 1 : 0];
+                glUseProgram(meshProgram);
+                glUniformMatrix4fv(Uniform(meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+                glUniformMatrix4fv(Uniform(meshProgram, "uView"), 1, GL_FALSE, &view[0][0]);
+                SetLook(look);
+                bound = nullptr;
+            }
+            if (bound != first.material) {
+                BindMaterial(*first.material, state);
+                bound = first.material;
+            }
+            glBindVertexArray(gpu->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+            const std::size_t base = i * sizeof(InstanceData);
+            for (int c = 0; c < 4; ++c) {
+                glVertexAttribPointer(
+                    4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(base + sizeof(Vector4) * static_cast<std::size_t>(c)));
+            }
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+            const auto [firstIndex, count] = gpu->ranges[static_cast<std::size_t>(first.subMesh)];
+            const GLenum mode =
+                gpu->topologies[static_cast<std::size_t>(first.subMesh)] == MeshTopology::Lines
+                    ? GL_LINES
+                    : GL_TRIANGLES;
+            glDrawElementsInstanced(
+                mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)),
+                static_cast<GLsizei>(j - i));
+            ++stats.drawCalls;
+            stats.instances += static_cast<int>(j - i);
+            i = j;
+        }
+        glBindVertexArray(0);
+    }
+
+    // Quads in quadVertices / quadIndices with one texture and one matrix.
+    void DrawQuads(const Matrix4x4& matrix, GLuint texture) {
+        if (quadIndices.empty()) return;
+        glUseProgram(quadProgram);
+        glUniformMatrix4fv(Uniform(quadProgram, "uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+        glUniform1i(Uniform(quadProgram, "uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
+                     quadVertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(quadIndices.size() * sizeof(std::uint32_t)), quadIndices.data(),
+                     GL_STREAM_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++stats.drawCalls;
+        quadVertices.clear();
+        quadIndices.clear();
+    }
+
+    void AddQuad(const Vector3 corners[4], const Vector2 uv[4], Color32 color) {
+        const auto base = static_cast<std::uint32_t>(quadVertices.size());
+        for (int k = 0; k < 4; ++k) quadVertices.push_back({corners[k], uv[k], color});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices.push_back(base + i);
+    }
+
+    void DrawShadows(const Matrix4x4& viewProj, const LookSettings& look) {
+        stats.shadows = 0;
+        if (!look.blobShadows) return;
+        const Color32 color = ToColor32(Color(0.0f, 0.0f, 0.0f, look.shadowStrength));
+        const Vector3 light = Normalized(look.lightDirection);
+        // Shadows lean a little away from the sun, never far: they say "this stands here".
+        const Vector2 lean = light.y < -0.1f ? Vector2(light.x, light.z) / -light.y * 0.08f : Vector2(0.0f);
+        // One blob per object tree (a guest, a bed, a stack of crates), under the whole of it:
+        // a head must not throw its own shadow in mid-air.
+        std::vector<std::pair<const Transform*, Bounds>> trees;
+        for (Renderer* renderer : RenderScene::Current().Renderers()) {
+            if (!renderer->IsDrawn() || !renderer->castShadows) continue;
+            auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+            if (!meshRenderer || !meshRenderer->DrawnMesh()) continue;
+            const Bounds bounds = renderer->WorldBounds();
+            const Vector3 size = bounds.Size();
+            // Flat things (floors, rugs, marks) lie on the ground and cast nothing.
+            if (size.y < 0.02f || size.y < 0.05f * std::max(size.x, size.z)) continue;
+            const Transform* root = renderer->GetTransform()->Root();
+            auto tree =
+                std::find_if(trees.begin(), trees.end(), [&](const auto& t) { return t.first == root; });
+            if (tree == trees.end()) {
+                trees.emplace_back(root, bounds);
+            } else {
+                tree->second.Encapsulate(bounds);
+            }
+        }
+        for (const auto& [root, bounds] : trees) {
+            const Vector3 size = bounds.Size();
+            const float y = bounds.Min().y + 0.01f;
+            const float rx = bounds.extents.x * 1.2f + 0.2f;
+            const float rz = bounds.extents.z * 1.2f + 0.2f;
+            const Vector2 c(bounds.center.x + lean.x * size.y, bounds.center.z + lean.y * size.y);
+            const Vector3 corners[4] = {{c.x - rx, y, c.y - rz},
+                                        {c.x + rx, y, c.y - rz},
+                                        {c.x + rx, y, c.y + rz},
+                                        {c.x - rx, y, c.y + rz}};
+            const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            AddQuad(corners, uv, color);
+            ++stats.shadows;
+        }
+        if (quadIndices.empty()) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        DrawQuads(viewProj, TextureFor(shadowTexture.get()));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // The scene's colour onto the default frame buffer, outlined.
+    void Composite(const Camera* camera, const LookSettings& look, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(outlineProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTexture);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, normalsTexture);
+        glUniform1i(Uniform(outlineProgram, "uColor"), 0);
+        glUniform1i(Uniform(outlineProgram, "uDepth"), 1);
+        glUniform1i(Uniform(outlineProgram, "uNormals"), 2);
+        glUniform1f(Uniform(outlineProgram, "uOutlines"), look.outlines && camera ? 1.0f : 0.0f);
+        glUniform1f(Uniform(outlineProgram, "uWidth"), look.outlineWidth * std::max(1.0f, float(h) / 720.0f));
+        glUniform4f(Uniform(outlineProgram, "uOutlineColor"), look.outlineColor.r, look.outlineColor.g,
+                    look.outlineColor.b, look.outlineColor.a);
+        glUniform2f(Uniform(outlineProgram, "uNearFar"), camera ? camera->nearClipPlane : 0.3f,
+                    camera ? camera->farClipPlane : 1000.0f);
+        glUniform1f(Uniform(outlineProgram, "uOrthographic"), camera && camera->orthographic ? 1.0f : 0.0f);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glBindVertexArray(0);
+        for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+            glActiveTexture(unit);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+    }
+
+    void DrawTransparent(const Matrix4x4& viewProj, const Matrix4x4& view, const LookSettings& look) {
+        if (transparent.empty()) return;
+        std::sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.viewDepth > b.viewDepth;
+        });
+        instances.clear();
+        for (const MeshDraw& d : transparent) instances.push_back({d.model, d.tint});
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMeshRuns(transparent, viewProj, view, look, false);
+    }
+
+    void DrawSprites(const Camera& camera, const Matrix4x4& viewProj, const Matrix4x4& view) {
+        struct SpriteDraw {
+            const SpriteRenderer* renderer;
+            float depth;
+        };
+        std::vector<SpriteDraw> sprites;
+        for (Renderer* renderer : RenderScene::Current().Renderers()) {
+            auto* sprite = dynamic_cast<SpriteRenderer*>(renderer);
+            if (!sprite || !sprite->IsDrawn() || !sprite->sprite) continue;
+            if (!(camera.cullingMask & (1u << sprite->GetGameObject()->Layer()))) continue;
+            const Matrix4x4 model = sprite->GetTransform()->LocalToWorldMatrix();
+            sprites.push_back({sprite, -(view * model[3]).z});
+        }
+        std::sort(sprites.begin(), sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            return a.depth > b.depth;
+        });
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+        for (const SpriteDraw& d : sprites) {
+            const SpriteRenderer::Quad quad = d.renderer->LocalQuad();
+            const Matrix4x4 model = d.renderer->GetTransform()->LocalToWorldMatrix();
+            Vector3 corners[4];
+            for (int k = 0; k < 4; ++k) corners[k] = Vector3(model * Vector4(quad.corners[k], 1.0f));
+            Color tint = d.renderer->color;
+            if (auto material = d.renderer->SharedMaterial()) tint = tint * material->GetColor();
+            AddQuad(corners, quad.uv, ToColor32(tint));
+            DrawQuads(viewProj, TextureFor(d.renderer->sprite->texture.get()));
+        }
+    }
+
+    void DrawParticles(const Camera& camera, const Matrix4x4& viewProj) {
+        stats.particles = 0;
+        const Transform* cam = camera.GetTransform();
+        const Vector3 right = cam->Right();
+        const Vector3 up = cam->Up();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        for (ParticleSystem* system : RenderScene::Current().ParticleSystems()) {
+            if (system->ParticleCount() == 0) continue;
+            if (!(camera.cullingMask & (1u << system->GetGameObject()->Layer()))) continue;
+            const Material* material = system->material.get();
+            const bool additive = material && StateOf(*material).additive;
+            const Color tint = material ? material->GetColor() : Color::White();
+            const Texture* texture =
+                material && material->MainTexture() ? material->MainTexture().get() : particleTexture.get();
+            const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (const Particle& p : system->Particles()) {
+                const Vector3 centre = system->WorldPosition(p);
+                const float half = p.size * 0.5f;
+                const float a = glm::radians(p.rotation);
+                const float c = std::cos(a) * half, s = std::sin(a) * half;
+                const Vector3 r = right * c + up * s;
+                const Vector3 u = -right * s + up * c;
+                const Vector3 corners[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
+                AddQuad(corners, uv, ToColor32(p.color * tint));
+                ++stats.particles;
+            }
+            if (additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            DrawQuads(viewProj, TextureFor(texture));
+        }
+    }
+
+    // Batches of the 2D list in one space: screen batches with `matrix` (and scissors), world
+    // batches with the camera's view-projection times their plane.
+    void DrawLayer(const DrawList2D& list, bool world, const Matrix4x4& matrix, int height) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        // Over the scene, the alpha keeps what shows of the opaque surfaces for the outline.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, world ? GL_ZERO : GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Batch2D& batch : list.batches) {
+            if ((batch.world >= 0) != world || batch.indexCount == 0) continue;
+            for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+                const Vertex2D& v = list.vertices[list.indices[i]];
+                quadIndices.push_back(static_cast<std::uint32_t>(quadVertices.size()));
+                quadVertices.push_back({Vector3(v.position, 0.0f), v.uv, v.color});
+            }
+            if (world) {
+                if (batch.depthTest) {
+                    glEnable(GL_DEPTH_TEST);
+                } else {
+                    glDisable(GL_DEPTH_TEST);
+                }
+                DrawQuads(matrix * list.worlds[static_cast<std::size_t>(batch.world)],
+                          TextureFor(batch.texture.get()));
+            } else {
+                glDisable(GL_DEPTH_TEST);
+                if (batch.clipped) {
+                    glEnable(GL_SCISSOR_TEST);
+                    const int x0 = static_cast<int>(std::floor(batch.clip.x));
+                    const int y0 = static_cast<int>(std::floor(batch.clip.y));
+                    const int x1 = static_cast<int>(std::ceil(batch.clip.x + batch.clip.width));
+                    const int y1 = static_cast<int>(std::ceil(batch.clip.y + batch.clip.height));
+                    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+                DrawQuads(matrix, TextureFor(batch.texture.get()));
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        (void)height;
+    }
+
+    void DrawFrame(LookSettings look) {
+        if (const DirectionalLight* sun = DirectionalLight::Main()) {
+            look.lightDirection = sun->GetTransform()->Forward();
+            look.lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                                    sun->color.b * sun->intensity, 1.0f);
+        }
+        ++frame;
+        stats.drawCalls = 0;
+        stats.instances = 0;
+        const int w = Screen::Width();
+        const int h = Screen::Height();
+        if (w <= 0 || h <= 0) return;
+        EnsureTargets(w, h);
+        const DrawList2D& list = Layer2D::Current().Record();
+
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        DrawBuffers(2);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const float clear[4] = {look.clearColor.r, look.clearColor.g, look.clearColor.b, 1.0f};
+        const float noNormal[4] = {0.5f, 0.5f, 1.0f, 0.0f};
+        glClearBufferfv(GL_COLOR, 0, clear);
+        glClearBufferfv(GL_COLOR, 1, noNormal);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+
+        if (Camera* camera = Camera::Main()) {
+            const Matrix4x4 view = camera->ViewMatrix();
+            const Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
+            // Our view matrix mirrors the world (it looks along -Z of a +Z-forward world), which
+            // turns the meshes' outward windings clockwise on screen.
+            glFrontFace(glm::determinant(Matrix4x4(glm::mat3(view))) < 0.0f ? GL_CW : GL_CCW);
+            Collect(*camera, view);
+
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glDisable(GL_BLEND);
+            DrawOpaque(viewProj, view, look);
+
+            DrawBuffers(1);
+            DrawShadows(viewProj, look);
+            glEnable(GL_CULL_FACE);
+            DrawTransparent(viewProj, view, look);
+            DrawSprites(*camera, viewProj, view);
+            DrawParticles(*camera, viewProj);
+            DrawLayer(list, true, viewProj, h);
+        }
+
+        Composite(Camera::Main(), look, h);
+        glViewport(0, 0, w, h);
+        DrawLayer(list, false, glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f), h);
+
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        if (frame % 60 == 0) Evict();
+    }
+};
+
+GlRenderer::GlRenderer(GlContext& context) : _impl(std::make_unique<Impl>(context)) {}
+
+GlRenderer::~GlRenderer() {
+    if (_impl) _impl->context.MakeCurrent();
+}
+
+void GlRenderer::Detach() {
+    if (!_impl) return;
+    _impl->context.MakeCurrent();
+    _impl.reset();
+}
+
+bool GlRenderer::Detached() const {
+    return !_impl;
+}
+
+GlRenderer& GlRenderer::Install(Engine& engine, GlContext& context) {
+    if (GlRenderer* existing = Find(engine)) return *existing;
+    return *engine.AddSubsystem(std::make_unique<GlRenderer>(context));
+}
+
+GlRenderer* GlRenderer::Find(Engine& engine) {
+    return engine.GetSubsystem<GlRenderer>();
+}
+
+void GlRenderer::Render() {
+    DrawFrame();
+}
+
+void GlRenderer::DrawFrame() {
+    if (_impl) _impl->DrawFrame(look);
+}
+
+const RenderStats& GlRenderer::Stats() const {
+    static const RenderStats none;
+    return _impl ? _impl->stats : none;
+}
+
+unsigned GlRenderer::NormalsTexture() const {
+    return _impl ? _impl->normalsTexture : 0;
+}
+
+unsigned GlRenderer::DepthTexture() const {
+    return _impl ? _impl->depthTexture : 0;
+}
+
+}  // namespace engine

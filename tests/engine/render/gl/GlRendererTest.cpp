@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/Screenshot.h"
+#include "tests/engine/render/gl/GlDriverLeaks.h"
+#include "tests/engine/render/gl/GlSceneFixture.h"
+
+namespace test {
+
+void GlSceneTest::KeepDriversLoaded() {
+    KeepGlDriversLoaded();
+}
+
+void GlSceneTest::Save(const std::string& file) const {
+    std::string error;
+    engine::Screenshot::WritePng(file, pixels, width, height, error);
+}
+
+using engine::Color;
+using engine::Color32;
+using engine::PrimitiveMesh;
+using engine::Vector3;
+
+class GlRendererTest : public GlSceneTest {
+protected:
+    void Plain() {
+        renderer->look.outlines = false;
+        renderer->look.blobShadows = false;
+    }
+};
+
+TEST_F(GlRendererTest, CubeIsWhereTheCameraProjectsIt) {
+    Plain();
+    const Color red(0.9f, 0.1f, 0.1f);
+    const Color32 want = engine::ToColor32(red);
+    struct Case {
+        Vector3 camera;
+        bool orthographic;
+        Vector3 cube;
+    };
+    const Case cases[] = {
+        {{0, 6, -6}, true, {1.2f, 0.0f, 0.5f}},
+        {{0, 6, -6}, true, {-1.5f, 0.3f, -0.8f}},
+        {{4, 3, 5}, false, {0.4f, 0.0f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        StartEngine({});
+        SetUp();
+        Plain();
+        auto* camera = MakeCamera(c.camera, {0, 0, 0});
+        camera->orthographic = c.orthographic;
+        MakeShape("cube", PrimitiveMesh::Cube(Vector3(0.6f)), red, c.cube);
+        Draw();
+        const Vector3 p = camera->WorldToScreenPoint(c.cube);
+        const int cx = static_cast<int>(p.x), cy = static_cast<int>(p.y);
+        const auto isRed = [&](Color32 px) { return Near(px, want); };
+        EXPECT_EQ(Count(cx - 3, cy - 3, cx + 4, cy + 4, isRed), 49) << "around " << cx << ", " << cy;
+        // Nothing of its colour far from it, and the clear colour in the corners.
+        EXPECT_EQ(Count(0, 0, width, height, isRed), Count(cx - 25, cy - 25, cx + 26, cy + 26, isRed));
+        EXPECT_GT(Count(0, 0, width, height, isRed), 100);
+        EXPECT_TRUE(Near(At(2, 2), Background()));
+        EXPECT_TRUE(Near(At(width - 3, height - 3), Background()));
+    }
+}
+
+TEST_F(GlRendererTest, QuadsShowTheirFrontOnly) {
+    Plain();
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    // A quad faces -Z, towards this camera; the turned one shows its back and is culled.
+    MakeShape("front", PrimitiveMesh::Quad({1, 1}), Color(0, 0, 1), {-1.5f, 0, 0});
+    auto* back = MakeShape("back", PrimitiveMesh::Quad({1, 1}), Color(0, 0, 1), {1.5f, 0, 0});
+    back->GetTransform()->SetEulerAngles({0, 180, 0});
+    Draw();
+    const Color32 blue(0, 0, 255);
+    EXPECT_GT(Count(0, 0, width / 2, height, [&](Color32 c) { return Near(c, blue); }), 200);
+    EXPECT_EQ(Count(width / 2, 0, width, height, [&](Color32 c) { return Near(c, blue); }), 0);
+}
+
+TEST_F(GlRendererTest, OutlineIsDarkAtTheSilhouetteOnly) {
+    renderer->look.blobShadows = false;
+    auto* camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    MakeShape("cube", PrimitiveMesh::Cube(Vector3(1.2f)), Color(0.95f, 0.85f, 0.3f), {0, 0, 0});
+    const auto dark = [](Color32 c) { return Luma(c) < 90; };
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    const int cy = static_cast<int>(centre.y);
+    const int cx = static_cast<int>(centre.x);
+    Draw();
+    // Along the row through the cube: dark where it meets the background, not in its middle.
+    int firstDark = -1, lastDark = -1;
+    for (int x = 0; x < width; ++x) {
+        if (dark(At(x, cy))) {
+            if (firstDark < 0) firstDark = x;
+            lastDark = x;
+        }
+    }
+    ASSERT_GE(firstDark, 0);
+    EXPECT_LT(firstDark, cx - 10);
+    EXPECT_GT(lastDark, cx + 10);
+    EXPECT_FALSE(dark(At(cx, cy)));
+    EXPECT_FALSE(dark(At(2, cy)));
+    // Off, the same picture has no dark pixel at all.
+    renderer->look.outlines = false;
+    Draw();
+    EXPECT_EQ(Count(0, 0, width, height, dark), 0);
+}
+
+TEST_F(GlRendererTest, BlobShadowLiesOnTheGroundAroundWhatCastsIt) {
+    renderer->look.outlines = false;
+    // Straight down onto a white floor: the shadow shows around the crate's footprint.
+    MakeCamera({0, 10, 0}, {0, 0, 0.001f});
+    auto* floor = MakeShape("floor", PrimitiveMesh::Plane({20, 20}, 1), Color(1, 1, 1), {0, 0, 0});
+    floor->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    auto* crate =
+        MakeShape("crate", PrimitiveMesh::Cube(Vector3(1.0f)), Color(0.2f, 0.4f, 0.9f), {0, 0.5f, 0});
+    auto* camera = engine::Camera::Main();
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    const Vector3 edge = camera->WorldToScreenPoint({0.62f, 0, 0});  // just past the crate's side
+    const int cy = static_cast<int>(centre.y);
+    const int ex = static_cast<int>(edge.x);
+    Draw();
+    const int nearShadow = Luma(At(ex, cy));
+    const int farFloor = Luma(At(2, 2));
+    EXPECT_GT(farFloor, 245);
+    EXPECT_LT(nearShadow, farFloor - 25);
+    // Soft: it fades out within a short way of the crate.
+    const int beyond = static_cast<int>(camera->WorldToScreenPoint({1.3f, 0, 0}).x);
+    EXPECT_GT(Luma(At(beyond, cy)), 245);
+    crate->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    Draw();
+    EXPECT_GT(Luma(At(ex, cy)), 245);
+}
+
+TEST_F(GlRendererTest, CopiesOfOneMeshAndLookAreOneDrawCall) {
+    Plain();
+    MakeCamera({0, 8, -8}, {0, 0, 0}, 6.0f);
+    auto mesh = PrimitiveMesh::Cube(Vector3(0.3f));
+    auto material = std::make_shared<engine::Material>("Lit", "shared");
+    const auto place = [&](int i) {
+        auto* object = engine::GameObject::Create("copy");
+        object->GetTransform()->SetPosition({float(i % 6) - 3.0f, 0, float(i / 6) - 2.5f});
+        object->AddComponent<engine::MeshFilter>(mesh);
+        object->AddComponent<engine::MeshRenderer>(material);
+    };
+    place(0);
+    Draw();
+    const int oneCopy = renderer->Stats().drawCalls;
+    for (int i = 1; i < 30; ++i) place(i);
+    Draw();
+    EXPECT_EQ(renderer->Stats().instances, 30);
+    EXPECT_EQ(renderer->Stats().drawCalls, oneCopy);
+    // Each its own copy of the material with another colour: still one call, colour per copy.
+    int n = 0;
+    for (auto* r : engine::RenderScene::Current().Renderers()) {
+        r->GetMaterial()->SetColor(n++ % 2 ? Color(1, 0, 0) : Color(0, 1, 0));
+    }
+    Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, oneCopy);
+}
+
+TEST_F(GlRendererTest, UploadsOnlyAfterAVersionChange) {
+    Plain();
+    MakeCamera({0, 6, -6}, {0, 0, 0});
+    auto* cube = MakeShape("cube", PrimitiveMesh::Cube(Vector3(1.0f)), Color(1, 1, 1), {0, 0, 0});
+    auto texture = std::make_shared<engine::Texture>("checker", 2, 2);
+    texture->Fill(Color32(255, 255, 255));
+    cube->GetComponent<engine::MeshRenderer>()->SharedMaterial()->SetMainTexture(texture);
+    Draw();
+    const auto meshes = renderer->Stats().meshUploads;
+    const auto textures = renderer->Stats().textureUploads;
+    Draw(5);
+    EXPECT_EQ(renderer->Stats().meshUploads, meshes);
+    EXPECT_EQ(renderer->Stats().textureUploads, textures);
+
+    cube->GetComponent<engine::MeshFilter>()->sharedMesh->SetColor(Color32(255, 0, 0));
+    texture->SetPixel(0, 0, Color32(0, 255, 0));
+    Draw(3);
+    EXPECT_EQ(renderer->Stats().meshUploads, meshes + 1);
+    EXPECT_EQ(renderer->Stats().textureUploads, textures + 1);
+}
+
+TEST_F(GlRendererTest, DissolveEatsTheSurfaceAsItsValueRises) {
+    Plain();
+    auto* camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    const Color green(0.1f, 0.8f, 0.2f);
+    auto* cube = MakeShape("cube", PrimitiveMesh::Cube(Vector3(1.5f)), green, {0, 0, 0});
+    auto material = cube->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    material->SetShader("Dissolve");
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    const int cx = int(centre.x), cy = int(centre.y);
+    const auto shown = [&] {
+        return Count(cx - 15, cy - 15, cx + 15, cy + 15,
+                     [&](Color32 c) { return !Near(c, Background(), 12); });
+    };
+    material->SetFloat("_Dissolve", 0.0f);
+    Draw();
+    const int whole = shown();
+    EXPECT_EQ(whole, 900);
+    material->SetFloat("_Dissolve", 0.5f);
+    Draw();
+    EXPECT_GT(shown(), 50);
+    EXPECT_LT(shown(), whole - 50);
+    material->SetFloat("_Dissolve", 1.0f);
+    Draw();
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(GlRendererTest, TransparentThingsBlendOverOpaqueOnesWhateverTheOrder) {
+    Plain();
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    // Made first, yet drawn after the opaque cube behind it.
+    auto* glass = MakeShape("glass", PrimitiveMesh::Quad({2, 2}), Color(1, 0, 0, 0.5f), {0, 0, -1});
+    glass->GetComponent<engine::MeshRenderer>()->SharedMaterial()->SetTransparent(true);
+    MakeShape("cube", PrimitiveMesh::Cube(Vector3(1.0f)), Color(0, 0, 1), {0, 0, 0});
+    Draw();
+    const Color32 mid = At(width / 2, height / 2);
+    EXPECT_NEAR(mid.r, 128, 6);
+    EXPECT_NEAR(mid.b, 128, 6);
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnWhereTheyAre) {
+    Plain();
+    auto* camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto* object = engine::GameObject::Create("sparkle");
+    object->GetTransform()->SetPosition({1.0f, 0.5f, 0});
+    auto* particles = object->AddComponent<engine::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->startSpeed = 0.0f;
+    particles->startSize = 0.8f;
+    particles->startColor = engine::ColorRange(Color(0, 1, 0, 1));
+    particles->shape = engine::ParticleShape::Point;
+    particles->Emit(1);
+    Draw();
+    EXPECT_EQ(renderer->Stats().particles, 1);
+    const Vector3 p = camera->WorldToScreenPoint({1.0f, 0.5f, 0});
+    const Color32 c = At(int(p.x), int(p.y));
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.r, 120);
+    EXPECT_TRUE(Near(At(2, 2), Background()));
+}
+
+TEST_F(GlRendererTest, WithoutACameraTheFrameIsClearedAndThe2DLayerStillDrawn) {
+    engine::Layer2D::Current().AddPainter(0, [](engine::Layer2D& l) {
+        l.FillRect({0, 0, 10, 10}, Color(0, 0, 0));
+    });
+    Draw();
+    EXPECT_EQ(Count(0, 0, width, height, [](Color32 c) { return Luma(c) < 5; }), 100);
+    EXPECT_TRUE(Near(At(width / 2, height / 2), Background()));
+}
+
+}  // namespace test
