@@ -1,0 +1,367 @@
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/draw/TextSpriteAsset.h"
+#include "engine/ui/draw/TextSpriteSheet.h"
+#include "tests/engine/ui/draw/DrawTest.h"
+
+namespace {
+
+using engine::Color32;
+using engine::PixelRect;
+using engine::TextAnchor;
+using test::DrawTest;
+using namespace test::colors;
+
+class TextDrawTest : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        if (FontsMissing()) GTEST_SKIP() << "the default font (fonts-dejavu-core) cannot be opened here";
+    }
+
+    engine::Text* Label(engine::Component* parent, const PixelRect& at, const std::string& text, float size,
+                        const engine::Color& color = kRed) {
+        auto* label = Place("label", parent, at.x, at.y, at.width, at.height)
+                          ->GetGameObject()
+                          ->AddComponent<engine::Text>();
+        label->fontSize = size;
+        label->color = color;
+        label->SetText(text);
+        return label;
+    }
+
+    // The line box of one line at a size: ascent + descent in pixels.
+    float LineBox(float size) {
+        engine::TextStyle style;
+        style.size = size;
+        const auto metrics = Layer().Fonts().Metrics(style);
+        return metrics.ascent + metrics.descent;
+    }
+
+    static PixelRect Ink(const engine::DrawList2D& list, const Color32& color) {
+        return test::BoundsOf(OfColor(list, color));
+    }
+};
+
+// --- alignment ---------------------------------------------------------------------------------------
+
+struct AlignCase {
+    std::string name;
+    TextAnchor anchor;
+    int horizontal;  // -1 left, 0 centre, 1 right
+    int vertical;    // 1 top, 0 middle, -1 bottom
+};
+
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TextAlignment : public TextDrawTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(TextAlignment, PutsTheTextWhereTheAlignmentAsks) {
+    const AlignCase& c = GetParam();
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    const PixelRect rect{100, 100, 600, 300};
+    Label(canvas, rect, "Hello", 40)->alignment = c.anchor;
+
+    const PixelRect ink = Ink(Draw(), kRed32);
+    ASSERT_GT(ink.width, 0.0f);
+    // Inside the rectangle whatever the alignment.
+    EXPECT_GE(ink.x, rect.x);
+    EXPECT_LE(ink.x + ink.width, rect.x + rect.width);
+    EXPECT_GE(ink.y, rect.y);
+    EXPECT_LE(ink.y + ink.height, rect.y + rect.height);
+    // Side bearings are a few pixels; the line box is a little taller than capitals.
+    if (c.horizontal < 0) {
+        EXPECT_NEAR(ink.x, rect.x, 5.0f);
+    }
+    if (c.horizontal == 0) {
+        EXPECT_NEAR(ink.x + ink.width * 0.5f, rect.x + rect.width * 0.5f, 3.0f);
+    }
+    if (c.horizontal > 0) {
+        EXPECT_NEAR(ink.x + ink.width, rect.x + rect.width, 5.0f);
+    }
+    if (c.vertical > 0) {
+        EXPECT_LT(rect.y + rect.height - (ink.y + ink.height), 14.0f);
+    }
+    if (c.vertical == 0) {
+        EXPECT_NEAR(ink.y + ink.height * 0.5f, rect.y + rect.height * 0.5f, 6.0f);
+    }
+    if (c.vertical < 0) {
+        EXPECT_LT(ink.y - rect.y, 14.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextAlignment,
+                         ::testing::Values(AlignCase{"upper_left", TextAnchor::UpperLeft, -1, 1},
+                                           AlignCase{"upper_center", TextAnchor::UpperCenter, 0, 1},
+                                           AlignCase{"upper_right", TextAnchor::UpperRight, 1, 1},
+                                           AlignCase{"middle_left", TextAnchor::MiddleLeft, -1, 0},
+                                           AlignCase{"middle_center", TextAnchor::MiddleCenter, 0, 0},
+                                           AlignCase{"middle_right", TextAnchor::MiddleRight, 1, 0},
+                                           AlignCase{"lower_left", TextAnchor::LowerLeft, -1, -1},
+                                           AlignCase{"lower_center", TextAnchor::LowerCenter, 0, -1},
+                                           AlignCase{"lower_right", TextAnchor::LowerRight, 1, -1}),
+                         [](const ::testing::TestParamInfo<AlignCase>& info) { return info.param.name; });
+
+TEST_F(TextDrawTest, EveryLineIsAlignedOnItsOwn) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {100, 100, 600, 300}, "<color=#00ff00>a</color> wide first line\n<color=#0000ff>b</color>",
+          40)
+        ->alignment = TextAnchor::UpperRight;
+
+    const auto& list = Draw();
+    // The short second line ends at the right edge too, not under the first line's start.
+    EXPECT_NEAR(Ink(list, kBlue32).x + Ink(list, kBlue32).width, 700.0f, 5.0f);
+    EXPECT_NEAR(Ink(list, kRed32).x + Ink(list, kRed32).width, 700.0f, 5.0f);
+    EXPECT_LT(Ink(list, kGreen32).x, Ink(list, kBlue32).x - 200.0f);
+}
+
+// --- lines ---------------------------------------------------------------------------------------------
+
+TEST_F(TextDrawTest, ALongTextWrapsInsideItsWidth) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    const std::string sentence = "Guests pay at the cashier on their way out of the motel";
+    Label(canvas, {100, 100, 300, 600}, sentence, 40);
+    Label(canvas, {0, 0, 1000, 90}, sentence, 20, kBlue);
+
+    const auto& list = Draw();
+    const PixelRect wrapped = Ink(list, kRed32);
+    EXPECT_GE(wrapped.x, 100.0f);
+    EXPECT_LE(wrapped.x + wrapped.width, 400.5f);
+    EXPECT_GT(wrapped.height, 3 * 40.0f) << "at least four lines";
+    // With room enough, one line.
+    EXPECT_LT(Ink(list, kBlue32).height, 1.5f * 20.0f);
+}
+
+TEST_F(TextDrawTest, WrappingKeepsEveryWordOnOneLine) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    // Words of about 100 pixels in a 265-pixel label: two to a line, with room left for a
+    // letter or two of the third, which a break-anywhere wrap would cut off.
+    Label(canvas, {100, 100, 265, 600},
+          "<color=#00ff00>bbbb</color> dddd <color=#0000ff>bbbb</color> dddd <color=#ffff00>bbbb</color> "
+          "dddd <color=#00ffff>bbbb</color>",
+          40);
+
+    const auto& list = Draw();
+    EXPECT_GT(Ink(list, kRed32).height, 2 * 40.0f);
+    for (const Color32& word : {kGreen32, kBlue32, kYellow32, kCyan32}) {
+        const PixelRect ink = Ink(list, word);
+        EXPECT_EQ(QuadBoxes(OfColor(list, word)).size(), 4u);
+        EXPECT_LT(ink.height, 1.2f * 40.0f);
+        EXPECT_LE(ink.x + ink.width, 365.5f);
+    }
+}
+
+TEST_F(TextDrawTest, ABreakStartsANewLineOneLineHeightDown) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {100, 100, 800, 600}, "one two", 40);
+    Label(canvas, {100, 100, 800, 600}, "one\ntwo", 40, kBlue);
+
+    const auto& list = Draw();
+    const float extra = Ink(list, kBlue32).height - Ink(list, kRed32).height;
+    EXPECT_GT(extra, 1.0f * 40.0f);
+    EXPECT_LT(extra, 1.4f * 40.0f);
+}
+
+TEST_F(TextDrawTest, AWordWiderThanTheLabelIsBrokenBetweenLetters) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {100, 100, 120, 600}, "Supercalifragilistic", 40);
+
+    const PixelRect ink = Ink(Draw(), kRed32);
+    EXPECT_GE(ink.x, 100.0f);
+    EXPECT_LE(ink.x + ink.width, 220.5f);
+    EXPECT_GT(ink.height, 2 * 40.0f);
+}
+
+// --- sizes and colours within a line ----------------------------------------------------------------------
+
+TEST_F(TextDrawTest, ABiggerSizeMakesTallerGlyphsOnTheSameBaseline) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {100, 100, 800, 300}, "<color=#00ff00>3</color><size=140%>3</size>", 40);
+
+    const auto& list = Draw();
+    const PixelRect plain = Ink(list, kGreen32);
+    const PixelRect big = Ink(list, kRed32);
+    ASSERT_GT(plain.height, 0.0f);
+    EXPECT_NEAR(big.height / plain.height, 1.4f, 0.08f);
+    EXPECT_NEAR(big.y, plain.y, 1.5f);
+    EXPECT_GT(big.x, plain.x + plain.width - 1.0f);
+}
+
+TEST_F(TextDrawTest, RunColoursAndTheLabelsFadeBothReachTheGlyphs) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    engine::Text* label = Label(canvas, {100, 100, 800, 300}, "+<color=#00ff00>120</color> coins", 40);
+    label->color.a = 0.5f;
+
+    const auto& list = Draw();
+    const auto green = OfColor(list, kGreen32);
+    const auto red = OfColor(list, kRed32);
+    EXPECT_EQ(QuadBoxes(green).size(), 3u);
+    EXPECT_EQ(QuadBoxes(red).size(), 6u);
+    for (const auto* part : {&green, &red}) {
+        for (const auto& t : *part) EXPECT_EQ(t.v[0].color.a, 128);
+    }
+}
+
+// --- inline sprites --------------------------------------------------------------------------------------
+
+TEST_F(TextDrawTest, AnInlineSpriteIsASquareOfTheLineBoxInAGapOfItsOwn) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    auto coin = MakeSprite("coin", 32, 32);
+    engine::TextSpriteAsset::Register(std::make_shared<engine::TextSpriteAsset>("icons", std::vector{coin}));
+    Label(canvas, {100, 500, 800, 100}, "a<sprite=0>b", 40);
+    Label(canvas, {100, 100, 800, 100}, "ab", 40, kBlue);
+
+    const auto& list = Draw();
+    const auto icons = QuadBoxes(OfTexture(list, coin->texture));
+    ASSERT_EQ(icons.size(), 1u);
+    const PixelRect icon = icons[0];
+    EXPECT_NEAR(icon.width, icon.height, 1e-3f);
+    EXPECT_NEAR(icon.height, LineBox(40), 1.0f);
+    const auto letters = QuadBoxes(OfColor(list, kRed32));
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_LE(letters[0].x + letters[0].width, icon.x + 0.5f);
+    EXPECT_GE(letters[1].x, icon.x + icon.width - 0.5f);
+    // The 'b' moved right by the icon's width against the same text without it.
+    const auto plain = QuadBoxes(OfColor(list, kBlue32));
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_NEAR(letters[1].x - plain[1].x, icon.width, 1.0f);
+    // Icons keep their colours; the label's alpha still fades them.
+    const auto drawnIcon = OfTexture(list, coin->texture);
+    EXPECT_EQ(drawnIcon[0].v[0].color, kWhite32);
+}
+
+TEST_F(TextDrawTest, TheLabelsOwnSheetComesFirstThenTheNamedSheetThenTheDefault) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    auto fromDefault = MakeSprite("default coin", 8, 8);
+    auto fromNamed = MakeSprite("item coin", 8, 8);
+    auto fromLabel = MakeSprite("own coin", 8, 8);
+    engine::TextSpriteAsset::Register(
+        std::make_shared<engine::TextSpriteAsset>("hud", std::vector{fromDefault}));
+    engine::TextSpriteAsset::Register(
+        std::make_shared<engine::TextSpriteAsset>("items", std::vector{fromNamed}));
+    engine::Text* own = Label(canvas, {0, 600, 500, 100}, "<sprite=0>", 40);
+    own->spriteSheet = {fromLabel};
+    auto* panel = Place("balloon", canvas, 0, 0, 1000, 500);
+    panel->GetGameObject()->AddComponent<engine::TextSpriteSheet>()->assetName = "items";
+    Label(panel, {0, 300, 500, 100}, "<sprite=0>", 40);
+    Label(canvas, {500, 600, 500, 100}, "<sprite=0>", 40);
+
+    const auto& list = Draw();
+    EXPECT_EQ(OfTexture(list, fromLabel->texture).size(), 2u);
+    EXPECT_EQ(OfTexture(list, fromNamed->texture).size(), 2u);
+    EXPECT_EQ(OfTexture(list, fromDefault->texture).size(), 2u);
+}
+
+TEST_F(TextDrawTest, WithoutASpriteTheIconsPlaceShowsADiscInTheTextsColour) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {100, 100, 800, 100}, "<sprite=3>+120", 40);
+
+    const auto& list = Draw();
+    const auto discs = OfTexture(list, Layer().CircleSprite()->texture);
+    ASSERT_EQ(QuadBoxes(discs).size(), 1u);
+    EXPECT_TRUE(test::SameRgb(discs[0].v[0].color, kRed32));
+    EXPECT_NEAR(QuadBoxes(discs)[0].height, LineBox(40), 1.0f);
+}
+
+TEST_F(TextDrawTest, ASheetNameNobodyRegisteredIsSaidOnceAndTheDefaultServes) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    auto coin = MakeSprite("coin", 8, 8);
+    engine::TextSpriteAsset::Register(std::make_shared<engine::TextSpriteAsset>("hud", std::vector{coin}));
+    canvas->GetGameObject()->AddComponent<engine::TextSpriteSheet>()->assetName = "missing";
+    Label(canvas, {100, 100, 800, 100}, "<sprite=0>", 40);
+
+    engine::LogCapture log;
+    Draw();
+    EXPECT_EQ(OfTexture(Draw(), coin->texture).size(), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "missing"));
+}
+
+TEST_F(TextDrawTest, OnTheScreenGlyphsLandOnWholePixelsWhereverTheLabelIs) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {100.37f, 100.61f, 600, 100}, "Crisp money 12,345", 40);
+
+    const auto glyphs = OfColor(Draw(), kRed32);
+    ASSERT_FALSE(glyphs.empty());
+    for (const auto& t : glyphs) {
+        for (const auto& v : t.v) {
+            EXPECT_FLOAT_EQ(v.position.x, std::round(v.position.x));
+            EXPECT_FLOAT_EQ(v.position.y, std::round(v.position.y));
+        }
+    }
+}
+
+// --- scale, planes and the cache -----------------------------------------------------------------------
+
+TEST_F(TextDrawTest, ACanvasScaledByTwoDrawsTheTextTwiceAsLarge) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {10, 10, 400, 100}, "Motel", 30);
+    const float single = Ink(Draw(), kRed32).height;
+    canvas->SetScaleFactor(2);
+    const PixelRect twice = Ink(Draw(), kRed32);
+    EXPECT_NEAR(twice.height, 2 * single, 1.5f);
+    EXPECT_GE(twice.x, 20.0f);
+}
+
+TEST_F(TextDrawTest, ALabelOnAWorldCanvasIsDrawnOnTheCanvasPlane) {
+    auto* object = engine::GameObject::Create("balloon");
+    auto* balloon = object->AddComponent<engine::Canvas>();
+    balloon->renderMode = engine::RenderMode::WorldSpace;
+    balloon->GetRectTransform()->SetSizeDelta({300, 100});
+    object->GetTransform()->SetPosition({5, 3, 0});
+    object->GetTransform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    Label(balloon, {0, 0, 300, 100}, "LEVEL<size=140%>3</size>", 36)->alignment = TextAnchor::MiddleCenter;
+
+    const auto& list = Draw();
+    const auto glyphs = OfColor(list, kRed32);
+    ASSERT_FALSE(glyphs.empty());
+    for (const auto& t : glyphs) EXPECT_GE(t.batch->world, 0);
+    // In canvas units around the balloon's centre, inside its 300 x 100.
+    const PixelRect ink = test::BoundsOf(glyphs);
+    EXPECT_GE(ink.x, -150.0f);
+    EXPECT_LE(ink.x + ink.width, 150.0f);
+    EXPECT_NEAR(ink.x + ink.width * 0.5f, 0.0f, 3.0f);
+}
+
+TEST_F(TextDrawTest, TheLayoutIsMadeAgainOnlyWhenTheLabelChanges) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    engine::Text* money = Label(canvas, {100, 100, 400, 100}, "12,345", 40);
+    Draw();
+    const auto built = drawer->TextLayoutsBuilt();
+
+    Draw();
+    money->color.a = 0.3f;  // a fade is applied when drawing
+    money->SetText("12,345");
+    Draw();
+    EXPECT_EQ(drawer->TextLayoutsBuilt(), built);
+
+    money->SetText("12,346");
+    Draw();
+    EXPECT_EQ(drawer->TextLayoutsBuilt(), built + 1);
+    money->GetRectTransform()->SetSizeDelta({500, 100});
+    Draw();
+    EXPECT_EQ(drawer->TextLayoutsBuilt(), built + 2);
+    // A breathing button's few per cent of scale keep the glyphs.
+    money->GetTransform()->SetLocalScale({1.025f, 1.025f, 1});
+    Draw();
+    EXPECT_EQ(drawer->TextLayoutsBuilt(), built + 2);
+}
+
+TEST_F(TextDrawTest, LayoutsOfLabelsThatAreGoneAreLetGo) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    engine::Text* label = Label(canvas, {100, 100, 400, 100}, "gone soon", 40);
+    Draw();
+    EXPECT_EQ(drawer->TextLayoutsKept(), 1u);
+    engine::Destroy(label->GetGameObject());
+    Draw();
+    for (int i = 0; i < 300; ++i) Layer().Record();
+    EXPECT_EQ(drawer->TextLayoutsKept(), 0u);
+}
+
+}  // namespace
