@@ -13,9 +13,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Desktop.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/InterfaceInput.h"
+#include "engine/ui/draw/InterfaceDrawer.h"
 #include "scene/Scenes.h"
+#include "scene/Showcase.h"
 
 namespace {
 
@@ -75,21 +78,52 @@ bool StartInputRecording(const app::Options& options) {
     return true;
 }
 
+// What every way of running does to a new engine before its first frame: input recording, the
+// interface's pointer and drawing, the scenes and the first one loaded. False (with the reason
+// printed) when the command line asked for something that is not there.
+bool PrepareEngine(engine::Engine& engine, const app::Options& options) {
+    if (!StartInputRecording(options)) return false;
+    engine::ConnectInterfaceToInput(engine);
+    engine::InstallInterfaceDrawer(engine);
+    scene::RegisterScenes(engine);
+    scene::RegisterShowcase(engine);
+    const std::string sceneName = options.scene.empty() ? std::string(scene::kStageScene) : options.scene;
+    if (!engine.HasScene(sceneName)) {
+        std::fprintf(stderr, "motel: --scene: there is no scene named '%s'\n", sceneName.c_str());
+        return false;
+    }
+    engine.LoadScene(sceneName);
+    return true;
+}
+
+// The desktop game in its window; with --screenshot, one picture drawn off screen at a fixed
+// 1/60 s per frame, so the same seed gives the same picture.
+int RunWindowed(const app::Options& options) {
+    engine::EngineSettings settings;
+    if (!options.screenshotFile.empty()) settings.clock = std::make_shared<engine::ManualClock>();
+    settings.seed = options.seed.value_or(1);
+    engine::Engine engine(settings);
+    if (!PrepareEngine(engine, options)) return 2;
+    engine::DesktopSettings desktop;
+    desktop.phone = options.phone;
+    if (!options.screenshotFile.empty()) desktop.screenshot = options.screenshotFile;
+    desktop.seconds = options.seconds;
+    desktop.frames = options.frames;
+    const int status = engine::RunDesktop(engine, desktop);
+    engine::Prefs::Close();
+    if (status == 0 && !options.screenshotFile.empty()) {
+        std::printf("motel: wrote %s\n", options.screenshotFile.c_str());
+    }
+    return status;
+}
+
 int RunHeadless(const app::Options& options) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::EngineSettings settings;
     settings.clock = clock;
     settings.seed = options.seed.value_or(1);
     engine::Engine engine(settings);
-    if (!StartInputRecording(options)) return 2;
-    engine::ConnectInterfaceToInput(engine);
-    scene::RegisterScenes(engine);
-    const std::string sceneName = options.scene.empty() ? std::string(scene::kStageScene) : options.scene;
-    if (!engine.HasScene(sceneName)) {
-        std::fprintf(stderr, "motel: --scene: there is no scene named '%s'\n", sceneName.c_str());
-        return 2;
-    }
-    engine.LoadScene(sceneName);
+    if (!PrepareEngine(engine, options)) return 2;
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -161,13 +195,17 @@ int main(int argc, char** argv) {
 
     if (options.printPref || options.listPrefs) return RunPrefsTool(options);
 
-    if (!options.headless) {
-        if (!app::HasDisplay()) {
-            std::printf(
-                "motel: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
-        } else {
-            std::printf("motel: this build has no desktop window yet: running headless.\n");
+    // A picture is drawn off screen, display or not.
+    if (!options.screenshotFile.empty()) {
+        if (options.headless) {
+            std::fprintf(stderr, "motel: --screenshot draws a picture, so it cannot run --headless\n");
+            return 2;
         }
+        return RunWindowed(options);
+    }
+    if (!options.headless) {
+        if (app::HasDisplay()) return RunWindowed(options);
+        std::printf("motel: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
         options.headless = true;
         if (!options.frames && !options.seconds) options.seconds = kFallbackHeadlessSeconds;
     }
