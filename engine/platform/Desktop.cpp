@@ -145,6 +145,14 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
             if (screenshot || settings.frames || settings.seconds) {
                 std::fprintf(stderr, "motel: the game cannot go on: %s\n", fatal->c_str());
                 status = 1;
+                // A picture asked for shows what the player would see: the message.
+                if (screenshot) {
+                    fatalPanel = AddFatalPanel(layer, *fatal);
+                    renderer.DrawFrame();
+                    if (Screenshot::Capture(*context, *settings.screenshot, error)) {
+                        std::printf("motel: wrote %s\n", settings.screenshot->c_str());
+                    }
+                }
                 break;
             }
             // The game has stopped; its message stays up until the window is closed.
