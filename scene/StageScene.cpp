@@ -1,6 +1,9 @@
 #include "scene/StageScene.h"
 
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -10,6 +13,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -27,6 +31,9 @@
 #include "game/economy/Collectable.h"
 #include "game/economy/FieldSet.h"
 #include "game/guests/CustomerMove.h"
+#include "game/player/Climb.h"
+#include "game/player/HumanAnimation.h"
+#include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/shop/GameShopPanel.h"
@@ -35,6 +42,7 @@
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
 #include "game/ui/SalesGoalBalloon.h"
+#include "scene/CharacterLook.h"
 #include "scene/StageLooks.h"
 #include "scene/StageTemplates.h"
 
@@ -45,8 +53,10 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-// The character's physics layer.
-constexpr int kPlayerLayer = 10;
+// The character's physics layers (PlayerMove::GroundLayer, and BridgeLayer while it touches a
+// bridge) and the stream's bank rails, which only the bridge layer passes.
+constexpr int kPlayerLayer = PlayerMove::GroundLayer;
+constexpr int kBankRailLayer = 12;
 
 // Where things stand (world). The areas span x -7 .. 7 and z from +3 backwards.
 const Vector3 kPlayerStart{-4.0f, 0.0f, 5.5f};
@@ -71,7 +81,7 @@ const Vector3 kEndStep{15.0f, 0.0f, 6.0f};
 // The tilted camera: it looks along +z and down, from behind and above the character.
 const Vector3 kCameraAngles{50.0f, 0.0f, 0.0f};
 const Vector3 kCameraOffset{0.0f, 15.3f, -12.9f};
-constexpr float kCameraSize = 10.0f;
+constexpr float kCameraSize = 7.0f;
 
 // What each stage lists in its item lists: the first stage two field items, the second three,
 // the later ones all four.
@@ -117,21 +127,48 @@ GameObject* BuildGround(const StageLooks& looks) {
     return ground;
 }
 
+// A solid box the size of a unit-cube part, so the character cannot walk through it.
+GameObject* Solid(GameObject* part) {
+    part->AddComponent<engine::BoxCollider>();
+    return part;
+}
+
 GameObject* BuildPlayer(const StageLooks& looks) {
     GameObject* player = MakeObject("Player", kPlayerStart, "Player");
     player->SetLayer(kPlayerLayer);
-    player->AddComponent<Player>();
+    auto* character = player->AddComponent<Player>();
     auto* body = player->AddComponent<engine::Rigidbody>();
     body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     auto* collider = player->AddComponent<engine::CapsuleCollider>();
     collider->SetRadius(0.4f);
     collider->SetHeight(1.8f);
     collider->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
-    player->AddComponent<PlayerMove>();
-    GameObject* model = AddHumanModel(*player, looks, looks.playerShirt);
-    AddPart(*model, "Backpack", looks.roundedCube, looks.backpack, Vector3(0.0f, 0.85f, -0.32f),
-            Vector3(0.5f, 0.6f, 0.25f));
-    AddChild(*model, "BackpackContainer", Vector3(0.0f, 1.2f, -0.4f));
+    // Driven by setting its velocity: the floor must not brake it.
+    collider->SetFriction(0.0f);
+    auto* move = player->AddComponent<PlayerMove>();
+    move->maxSwipeDistance = 0.12f;
+
+    const auto characters = CharacterLook::Palette::Make(looks);
+    GameObject* model = CharacterLook::Build(*player, looks, characters->player);
+    // The stack stands on the backpack; a bigger character grade carries it a little higher
+    // and further back. While stumbling it hangs from the character's root, so it does not
+    // tumble with the model.
+    character->playerMove = move;
+    character->modelNormal1 = model->GetComponent<HumanAnimation>();
+    character->backpackContainerGrade1Parent = AddChild(*model, "BackpackGrade1")->GetTransform();
+    character->backpackContainerGrade2Parent = AddChild(*model, "BackpackGrade2")->GetTransform();
+    character->backpackContainerGrade3Parent = AddChild(*model, "BackpackGrade3")->GetTransform();
+    character->backpackContainerGrade4Parent = AddChild(*model, "BackpackGrade4")->GetTransform();
+    character->backpackContainerLocalPositionGrade1 = Vector3(0.0f, 1.2f, -0.4f);
+    character->backpackContainerLocalPositionGrade2 = Vector3(0.0f, 1.3f, -0.45f);
+    character->backpackContainerLocalPositionGrade3 = Vector3(0.0f, 1.4f, -0.5f);
+    character->backpackContainerLocalPositionGrade4 = Vector3(0.0f, 1.5f, -0.55f);
+    character->backpackContainer = AddChild(*model, "BackpackContainer", Vector3(0.0f, 1.2f, -0.4f));
+    character->backpackreRecordingParent = AddChild(*player, "BackpackStumbleParent")->GetTransform();
+    character->backpackLockedRotationAnchor =
+        AddChild(*player, "BackpackLockedRotationAnchor")->GetTransform();
+    // Guests in the corridor trip the character: it falls backwards and drops its load.
+    character->stumbleNum = 2;
     return player;
 }
 
@@ -151,6 +188,7 @@ CustomerMove* BuildGuestRoad(const StageLooks& looks) {
         AddPart(*gate, z < 0.0f ? "PostExit" : "PostEntrance", looks.cylinder, looks.wallTrim,
                 Vector3(0.0f, 1.4f, z), Vector3(0.3f, 2.8f, 0.3f));
     }
+    for (engine::Transform* post : gate->GetTransform()->Children()) Solid(post->GetGameObject());
     AddPart(*gate, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 3.0f, 0.0f),
             Vector3(0.25f, 0.9f, 4.8f));
     return customerMove;
@@ -163,7 +201,7 @@ Cashier* BuildCashier(const StageLooks& looks, std::vector<engine::Renderer*>& c
     AddTriggerBox(*object, Vector3(1.6f, 2.0f, 2.8f), Vector3(1.5f, 1.0f, 0.0f));
     GameObject* counter = AddPart(*object, "Counter", looks.roundedCube, looks.casherByStage[0],
                                   Vector3(0.0f, 0.5f, 0.0f), Vector3(1.2f, 1.0f, 2.4f));
-    counterRenderers.push_back(counter->GetComponent<engine::MeshRenderer>());
+    counterRenderers.push_back(Solid(counter)->GetComponent<engine::MeshRenderer>());
     AddPart(*object, "CounterTop", looks.cube, looks.wood, Vector3(0.0f, 1.03f, 0.0f),
             Vector3(1.34f, 0.06f, 2.54f));
     AddPart(*object, "Register", looks.roundedCube, looks.wallTrim, Vector3(0.2f, 1.25f, -0.85f),
@@ -222,8 +260,8 @@ std::vector<GameObject*> BuildItemServers(const StageLooks& looks) {
         collectable->putCount = 1;
         collectable->isPickUp = false;
         AddTriggerBox(*server, Vector3(2.2f, 2.0f, 1.8f), Vector3(0.0f, 1.0f, 1.1f));
-        AddPart(*server, "Shelf", looks.cube, looks.wood, Vector3(0.0f, 0.45f, 0.0f),
-                Vector3(2.0f, 0.9f, 0.7f));
+        Solid(AddPart(*server, "Shelf", looks.cube, looks.wood, Vector3(0.0f, 0.45f, 0.0f),
+                      Vector3(2.0f, 0.9f, 0.7f)));
         AddPart(*server, "Back", looks.cube, looks.wood, Vector3(0.0f, 0.9f, -0.32f),
                 Vector3(2.0f, 1.8f, 0.08f));
         AddPart(*server, "Sign", looks.roundedCube, looks.fieldItems[static_cast<std::size_t>(i)],
@@ -241,8 +279,8 @@ GameObject* BuildShop(const StageLooks& looks) {
     GameObject* shop = MakeObject("GameShop", kShop, "GameShop");
     shop->GetTransform()->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
     AddTriggerBox(*shop, Vector3(2.4f, 2.0f, 1.8f), Vector3(0.0f, 1.0f, 1.5f));
-    AddPart(*shop, "Body", looks.roundedCube, looks.shopBody, Vector3(0.0f, 0.8f, 0.0f),
-            Vector3(2.4f, 1.6f, 1.6f));
+    Solid(AddPart(*shop, "Body", looks.roundedCube, looks.shopBody, Vector3(0.0f, 0.8f, 0.0f),
+                  Vector3(2.4f, 1.6f, 1.6f)));
     AddPart(*shop, "Awning", looks.cube, looks.shopAwning, Vector3(0.0f, 1.75f, 0.75f),
             Vector3(2.7f, 0.12f, 1.1f), Vector3(-12.0f, 0.0f, 0.0f));
     AddPart(*shop, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 2.25f, 0.0f),
@@ -265,8 +303,8 @@ SellingPoint BuildSellingPoint(const StageLooks& looks) {
     auto* goal = object->AddComponent<Goal>();
     AddTriggerBox(*object, Vector3(4.0f, 2.0f, 2.4f), Vector3(0.0f, 1.0f, 0.4f));
     goal->fieldSets.push_back(AddFloor(*object, looks, "Floor", Vector3(0.0f), Vector2(8.0f, 4.0f)));
-    AddPart(*object, "Counter", looks.roundedCube, looks.goalCounter, Vector3(0.0f, 0.5f, -1.2f),
-            Vector3(3.0f, 1.0f, 0.8f));
+    Solid(AddPart(*object, "Counter", looks.roundedCube, looks.goalCounter, Vector3(0.0f, 0.5f, -1.2f),
+                  Vector3(3.0f, 1.0f, 0.8f)));
     AddPart(*object, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 1.7f, -1.55f),
             Vector3(3.2f, 0.8f, 0.1f));
     AddPart(*object, "Mark", looks.cylinder, looks.payPad, Vector3(0.0f, 0.03f, 0.4f),
@@ -386,7 +424,32 @@ struct Interface {
     GameClearPanel* gameClearPanel;
     PlayerStockPanel* stockPanel;
     GameShopPanel* gameShopPanel;
+    Joystick* joystick;
 };
+
+// The drag joystick: a ring and a knob on a rectangle that spans the screen, hidden until a
+// drag begins. It only draws: the pointer goes to PlayerMove, never to its images.
+Joystick* AddJoystick(GameObject& canvas) {
+    engine::RectTransform* rect =
+        AddRect(canvas, "Joystick", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    auto* joystick = rect->GetGameObject()->AddComponent<Joystick>();
+    joystick->container = AddRect(*rect->GetGameObject(), "Container", Vector2(0.5f), Vector2(0.5f),
+                                  Vector2(0.0f), Vector2(260.0f, 260.0f));
+    auto image = [](engine::RectTransform* place, const engine::Color& color) {
+        auto* picture = place->GetGameObject()->AddComponent<engine::Image>();
+        picture->color = color;
+        picture->raycastTarget = false;
+        return picture;
+    };
+    GameObject& container = *joystick->container->GetGameObject();
+    joystick->outerImage = image(
+        AddRect(container, "Outer", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f), Vector2(260.0f, 260.0f)),
+        engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
+    joystick->innerImage = image(
+        AddRect(container, "Inner", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f), Vector2(110.0f, 110.0f)),
+        engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
+    return joystick;
+}
 
 Interface BuildInterface() {
     // Laid out for a phone held upright; it grows and shrinks with the screen.
@@ -405,6 +468,7 @@ Interface BuildInterface() {
     counter->GetGameObject()->AddComponent<engine::Image>()->color = engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
     AddLabel(*counter->GetGameObject(), "<sprite=0> 0", 64.0f, engine::Color(0.25f, 0.45f, 0.25f));
     ui.stockPanel = counter->GetGameObject()->AddComponent<PlayerStockPanel>();
+    ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
     ui.gameStartPanel = AddPanel<GameStartPanel>(*canvasObject, "GameStartPanel", "Welcome!", shade);
@@ -412,6 +476,109 @@ Interface BuildInterface() {
     ui.gameShopPanel = AddPanel<GameShopPanel>(*canvasObject, "GameShopPanel", "Upgrades", shade);
     ui.configPanel = AddPanel<ConfigPanel>(*canvasObject, "ConfigPanel", "Settings", shade);
     return ui;
+}
+
+// The front yard beyond the lobby: a stream across the lot with a footbridge, and on its far
+// side a garden with a raised deck that stairs lead up to. Fences close the lot.
+void BuildFrontYard(const StageLooks& looks) {
+    GameObject* yard = MakeObject("FrontYard", Vector3(0.0f));
+    auto water = std::make_shared<engine::Material>("Lit", "Water");
+    water->SetColor(engine::Color(0.35f, 0.62f, 0.86f));
+
+    // The stream, with low curbs on its banks. Over each curb stands an invisible rail on a layer
+    // of its own: the character on the ground meets it, on the bridge it passes over.
+    constexpr float kStreamNear = 11.0f;
+    constexpr float kStreamFar = 12.6f;
+    constexpr float kYardHalfWidth = 19.0f;
+    AddPart(*yard, "Stream", looks.cube, water, Vector3(0.0f, 0.01f, (kStreamNear + kStreamFar) / 2.0f),
+            Vector3(2.0f * kYardHalfWidth, 0.02f, kStreamFar - kStreamNear));
+    for (const float z : {kStreamNear - 0.1f, kStreamFar + 0.1f}) {
+        AddPart(*yard, "Curb", looks.cube, looks.wallTrim, Vector3(0.0f, 0.06f, z),
+                Vector3(2.0f * kYardHalfWidth, 0.12f, 0.2f));
+        GameObject* rail = AddChild(*yard, "BankRail", Vector3(0.0f, 0.6f, z));
+        rail->SetLayer(kBankRailLayer);
+        rail->GetTransform()->SetLocalScale(Vector3(2.0f * kYardHalfWidth, 1.2f, 0.2f));
+        rail->AddComponent<engine::BoxCollider>();
+    }
+
+    // The footbridge: its volume reaches past both rails, so the character is on the bridge
+    // layer before it meets them; its side rails keep it on the planks.
+    GameObject* bridge =
+        MakeObject("Bridge", Vector3(-5.0f, 0.0f, (kStreamNear + kStreamFar) / 2.0f), "Bridge");
+    bridge->GetTransform()->SetParent(yard->GetTransform(), true);
+    AddTriggerBox(*bridge, Vector3(2.2f, 2.0f, 3.8f), Vector3(0.0f, 1.0f, 0.0f));
+    AddPart(*bridge, "Planks", looks.cube, looks.wood, Vector3(0.0f, 0.03f, 0.0f),
+            Vector3(2.4f, 0.06f, 3.4f));
+    for (const float x : {-1.25f, 1.25f}) {
+        Solid(AddPart(*bridge, "SideRail", looks.cube, looks.wood, Vector3(x, 0.45f, 0.0f),
+                      Vector3(0.12f, 0.9f, 2.8f)));
+    }
+
+    // The deck: 1.2 m up, railed but for the stair's opening at its front.
+    const Vector3 deck(1.0f, 0.0f, 17.0f);
+    Solid(AddPart(*yard, "Deck", looks.cube, looks.wood, deck + Vector3(0.0f, 0.6f, 0.0f),
+                  Vector3(6.0f, 1.2f, 3.0f)));
+    struct Rail {
+        Vector3 at;
+        Vector3 size;
+    };
+    for (const Rail& rail :
+         {Rail{{0.0f, 1.65f, 1.45f}, {6.0f, 0.9f, 0.1f}}, Rail{{-2.95f, 1.65f, 0.0f}, {0.1f, 0.9f, 3.0f}},
+          Rail{{2.95f, 1.65f, 0.0f}, {0.1f, 0.9f, 3.0f}}, Rail{{-2.0f, 1.65f, -1.45f}, {2.0f, 0.9f, 0.1f}},
+          Rail{{2.0f, 1.65f, -1.45f}, {2.0f, 0.9f, 0.1f}}}) {
+        Solid(AddPart(*yard, "DeckRail", looks.cube, looks.wallTrim, deck + rail.at, rail.size));
+    }
+    AddPart(*yard, "Bench", looks.roundedCube, looks.wallTrim, deck + Vector3(-1.5f, 1.45f, 1.0f),
+            Vector3(1.6f, 0.5f, 0.5f));
+
+    // The stair rises along +z to the deck's opening. The character walks its steps: the
+    // volume at its foot climbs up, the one at its head climbs down; both stand clear of the
+    // first and the last step, so a character that got off can get on again.
+    GameObject* stair = AddChild(*yard, "Stair", Vector3(1.0f, 0.0f, 0.0f));
+    std::vector<engine::Transform*> steps;
+    const Vector3 stepPoints[] = {{0.0f, 0.0f, 13.1f},
+                                  {0.0f, 0.4f, 14.0f},
+                                  {0.0f, 0.8f, 14.8f},
+                                  {0.0f, 1.2f, 15.7f},
+                                  {0.0f, 1.2f, 16.8f}};
+    for (std::size_t i = 0; i < std::size(stepPoints); ++i) {
+        GameObject* step = AddPart(*stair, "Step" + std::to_string(i), looks.cylinder, looks.payPad,
+                                   stepPoints[i], Vector3(0.3f, 0.02f, 0.3f));
+        steps.push_back(step->GetTransform());
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const float height = 0.4f * static_cast<float>(i);
+        AddPart(*stair, "Tread", looks.cube, looks.wood,
+                Vector3(0.0f, height / 2.0f, 13.55f + 0.6f * static_cast<float>(i)),
+                Vector3(1.8f, height, 0.6f));
+    }
+    for (const float x : {-1.0f, 1.0f}) {
+        Solid(AddPart(*stair, "Stringer", looks.cube, looks.wallTrim, Vector3(x, 0.6f, 14.6f),
+                      Vector3(0.1f, 1.2f, 1.9f)));
+    }
+    auto climbVolume = [&](const char* name, bool isClimb, const Vector3& at, float depth) {
+        GameObject* volume = AddPart(*stair, name, looks.cube, looks.payPad, at + Vector3(0.0f, 1.0f, 0.0f),
+                                     Vector3(1.8f, 2.0f, depth));
+        volume->SetTag("Climb");
+        volume->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        auto* climb = volume->AddComponent<Climb>();
+        climb->isClimb = isClimb;
+        climb->steps = steps;
+    };
+    climbVolume("ClimbUp", true, Vector3(0.0f, 0.0f, 13.9f), 0.5f);
+    climbVolume("ClimbDown", false, Vector3(0.0f, 1.2f, 16.1f), 0.4f);
+
+    // The lot's fences: the character stays on the stage.
+    for (const Rail& fence : {Rail{{0.0f, 0.5f, 19.5f}, {2.0f * kYardHalfWidth, 1.0f, 0.2f}},
+                              Rail{{0.0f, 0.5f, -62.0f}, {2.0f * kYardHalfWidth, 1.0f, 0.2f}},
+                              Rail{{-kYardHalfWidth, 0.5f, -21.25f}, {0.2f, 1.0f, 81.5f}},
+                              Rail{{kYardHalfWidth, 0.5f, -21.25f}, {0.2f, 1.0f, 81.5f}}}) {
+        Solid(AddPart(*yard, "Fence", looks.cube, looks.wallTrim, fence.at, fence.size));
+    }
+    // The yard is one object tree spread over the whole lot: one blob under all of it would only
+    // darken the grass.
+    for (auto* renderer : yard->GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->castShadows = false;
 }
 
 }  // namespace
@@ -443,6 +610,10 @@ void BuildStageScene() {
     const SellingPoint sellingPoint = BuildSellingPoint(*looks);
     const Cameras cameras = BuildCameras(*player);
     const Interface ui = BuildInterface();
+    player->GetComponent<PlayerMove>()->joystick = ui.joystick;
+    BuildFrontYard(*looks);
+    // Layers 10 and 11 are the character's; the stream's rails let only the bridge layer pass.
+    engine::Physics::IgnoreLayerCollision(PlayerMove::BridgeLayer, kBankRailLayer);
 
     game->mainCamera = cameras.main;
     game->facilityFocusCamera = cameras.facilityFocus;

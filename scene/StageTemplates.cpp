@@ -22,6 +22,7 @@
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/player/HumanAnimation.h"
+#include "scene/CharacterLook.h"
 #include "scene/StageLooks.h"
 
 namespace scene {
@@ -151,7 +152,7 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
     WithoutBlobShadows(root);
 }
 
-void BuildCentralAssistant(GameObject& root, const StageLooks& looks) {
+void BuildCentralAssistant(GameObject& root, const StageLooks& looks, const CharacterLook::Scheme& scheme) {
     auto* controller = root.AddComponent<OpenConditionController>();
     controller->openConditionType = OpenConditionType::Assistant;
     const UnlockModels models = AddUnlockModels(root, *controller);
@@ -164,12 +165,7 @@ void BuildCentralAssistant(GameObject& root, const StageLooks& looks) {
             Vector3(1.4f, 0.02f, 1.4f));
     GameObject* assistantObject = AddChild(*models.complete, "Assistant");
     assistantObject->AddComponent<Assistant>();
-    GameObject* model = AddHumanModel(*assistantObject, looks, looks.assistantShirt);
-    // A cap in the motel's colours tells the staff from the guests.
-    AddPart(*model, "Cap", looks.cylinder, looks.signBoard, Vector3(0.0f, 1.72f, 0.0f),
-            Vector3(0.5f, 0.12f, 0.5f));
-    AddPart(*model, "CapPeak", looks.cube, looks.signBoard, Vector3(0.0f, 1.68f, 0.28f),
-            Vector3(0.36f, 0.03f, 0.2f));
+    CharacterLook::Build(*assistantObject, looks, scheme);
     WithoutBlobShadows(root);
 }
 
@@ -190,7 +186,7 @@ engine::Template ItemTemplate(const std::string& name, ItemType itemType, const 
 }
 
 engine::Template CustomerTemplate(const std::string& name, const Looks& looks,
-                                  std::shared_ptr<engine::Material> clothes, bool vip) {
+                                  const CharacterLook::Scheme& scheme) {
     return engine::Template(name, [=](GameObject& root) {
         root.SetTag("Customer");
         root.AddComponent<Customer>();
@@ -199,17 +195,7 @@ engine::Template CustomerTemplate(const std::string& name, const Looks& looks,
         collider->SetRadius(0.4f);
         collider->SetHeight(1.7f);
         collider->SetCenter(Vector3(0.0f, 0.85f, 0.0f));
-        GameObject* model = AddHumanModel(root, *looks, clothes);
-        if (vip) {
-            // A VIP stands out: a little taller, in gold, with a top hat.
-            model->GetTransform()->SetLocalScale(Vector3(1.1f));
-            AddPart(*model, "HatBrim", looks->cylinder, looks->vipHat, Vector3(0.0f, 1.7f, 0.0f),
-                    Vector3(0.7f, 0.03f, 0.7f));
-            AddPart(*model, "Hat", looks->cylinder, looks->vipHat, Vector3(0.0f, 1.9f, 0.0f),
-                    Vector3(0.42f, 0.4f, 0.42f));
-            AddPart(*model, "HatBand", looks->cylinder, looks->guestShirts[0], Vector3(0.0f, 1.76f, 0.0f),
-                    Vector3(0.44f, 0.07f, 0.44f));
-        }
+        CharacterLook::Build(root, *looks, scheme);
     });
 }
 
@@ -256,20 +242,6 @@ void BuildAddMoneyEffect(GameObject& root) {
 
 }  // namespace
 
-engine::GameObject* AddHumanModel(engine::GameObject& parent, const StageLooks& looks,
-                                  const std::shared_ptr<engine::Material>& clothes) {
-    GameObject* model = AddChild(parent, "Model");
-    model->AddComponent<HumanAnimation>();
-    AddPart(*model, "Body", looks.capsule, clothes, Vector3(0.0f, 0.62f, 0.0f), Vector3(0.62f, 0.42f, 0.5f));
-    AddPart(*model, "Legs", looks.capsule, looks.hair, Vector3(0.0f, 0.28f, 0.0f),
-            Vector3(0.5f, 0.2f, 0.42f));
-    AddPart(*model, "Head", looks.sphere, looks.skin, Vector3(0.0f, 1.38f, 0.0f), Vector3(0.5f));
-    AddPart(*model, "Hair", looks.sphere, looks.hair, Vector3(0.0f, 1.5f, -0.04f),
-            Vector3(0.52f, 0.3f, 0.52f));
-    AddPart(*model, "Nose", looks.sphere, looks.skin, Vector3(0.0f, 1.36f, 0.25f), Vector3(0.1f));
-    return model;
-}
-
 engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageLooks& looks, float sizeX,
                                         float sizeZ) {
     GameObject* area = AddChild(parent, "ContributionArea");
@@ -283,11 +255,13 @@ engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageL
 StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& looks) {
     using engine::PrimitiveMesh;
     StageTemplates t;
+    const auto characters = CharacterLook::Palette::Make(*looks);
     t.centralArea =
         engine::Template("CentralArea", [looks](GameObject& root) { BuildCentralArea(root, *looks); });
     t.bed = engine::Template("Bed", [looks](GameObject& root) { BuildBed(root, *looks); });
-    t.centralAssistant = engine::Template("CentralAssistant",
-                                          [looks](GameObject& root) { BuildCentralAssistant(root, *looks); });
+    t.centralAssistant = engine::Template("CentralAssistant", [looks, characters](GameObject& root) {
+        BuildCentralAssistant(root, *looks, characters->assistant);
+    });
 
     // Pooled by the hundred: each look is one mesh of its own size, so a copy is three objects.
     auto moneyBody = PrimitiveMesh::RoundedBox(Vector3(0.5f, 0.2f, 0.32f), 0.03f, 1);
@@ -320,11 +294,11 @@ StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& loo
                      Vector3(0.0f, 0.48f, 0.0f)),
     };
 
-    for (std::size_t i = 0; i < looks->guestShirts.size(); ++i) {
+    for (std::size_t i = 0; i < characters->guests.size(); ++i) {
         t.customers.push_back(
-            CustomerTemplate("Customer" + std::to_string(i + 1), looks, looks->guestShirts[i], false));
+            CustomerTemplate("Customer" + std::to_string(i + 1), looks, characters->guests[i]));
     }
-    t.vipCustomers.push_back(CustomerTemplate("VipCustomer", looks, looks->vipSuit, true));
+    t.vipCustomers.push_back(CustomerTemplate("VipCustomer", looks, characters->vip));
 
     t.activatedParticle =
         BurstTemplate("ActivatedParticle", engine::Color(1.0f, 0.85f, 0.3f), 24, 4.0f, 0.25f);

@@ -39,11 +39,6 @@ struct StageTemplates {
     engine::Template addMoneyEffect;
 };
 
-// A person standing on the object's origin, about 1.7 m tall: the child "Model" with its
-// HumanAnimation, a body in `clothes`, a head and hair. Returns the model.
-engine::GameObject* AddHumanModel(engine::GameObject& parent, const StageLooks& looks,
-                                  const std::shared_ptr<engine::Material>& clothes);
-
 // The place where the player stands to pay for an unlock: the child "ContributionArea", a pad
 // of `size` (x, z) with a trigger volume over it.
 engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageLooks& looks, float sizeX,

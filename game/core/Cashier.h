@@ -21,4 +21,17 @@ public:
     // The pile's money models in pile order, and their parent while they lie on the counter.
     std::vector<engine::GameObject*> moneyModels;
     engine::Transform* moneyModelsTransform = nullptr;
+
+    // A guest pays on the way out.
+    void AddMoney(bool isVip) { _moneys.push_back(isVip ? vipCustomerMoney : customerMoney); }
+    // Hands over everything waiting and clears the pile; 0 when nothing waits.
+    int GetMoney() {
+        int sum = 0;
+        for (int money : _moneys) sum += money;
+        _moneys.clear();
+        return sum;
+    }
+
+private:
+    std::vector<int> _moneys;
 };

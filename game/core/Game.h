@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "game/core/ItemType.h"
@@ -134,6 +135,17 @@ public:
     Customer* InstantiateVipCustomer(engine::Transform* parent, bool withCollider);
     // Allows VIP guests on every bed of the stage.
     void OpenVip();
+
+    // --- what the character asks for while it plays ---
+    // Refreshes the counters on screen.
+    void UpdateDisplayCounts() {}
+    // The rising money text and the cleaning sparkle.
+    void PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
+        (void)position;
+        (void)money;
+    }
+    void PlayActivatedEffectAt(const engine::Vector3& position) { (void)position; }
+    void GameShopPanelOpen() {}
 
 protected:
     void Awake() override;

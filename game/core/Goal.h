@@ -12,4 +12,7 @@ class Goal : public engine::Component {
 public:
     // The selling point's own floor pieces, skinned with the stage's floor.
     std::vector<FieldSet*> fieldSets;
+
+    // The character stands still in the volume for one physics step.
+    void OnPlayerStay() {}
 };

@@ -18,7 +18,21 @@ public:
     bool IsPickUp() const { return isPickUp; }
     void SetPutCount(int count) { putCount = count; }
 
+    // The pick-up gauge's container; objects without one hand items out at once.
+    engine::GameObject* coolTimeObj = nullptr;
+
+    // One pick-up interval step, once per physics step while a carrier waits in the volume:
+    // true once `cooltime` seconds have gathered (at once without a gauge).
+    bool SetCoolTime(float cooltime);
+    void ResetCoolTime();
+    // Hands a picked-up money package over: it flies onto the player's backpack and goes back
+    // to its pool.
+    void Mow();
+
     // Switch the object's own collider (looked up afresh each time).
     void EnableCollider();
     void DisableCollider();
+
+private:
+    float _cooltime = 0.0f;
 };

@@ -26,10 +26,19 @@ public:
     // Percent chance that the bed, made dirty, calls a VIP guest.
     float VipRate() const { return _vipRate; }
     void SetVipRate(float vipRate) { _vipRate = vipRate; }
+    // Clean and ready for a guest; false at first and while dirty.
+    bool IsBlank() const { return _isBlank; }
+    // The bed's current or next guest is a VIP.
+    bool IsVip() const { return _isVip; }
+    void SetIsVip(bool isVip) { _isVip = isVip; }
+    // Makes the bed clean.
+    void Initialization() { _isBlank = true; }
 
 private:
     int _index = 0;
     bool _isRecording = false;
     ItemType _targetItemType = ItemType::None;
     float _vipRate = 0.0f;
+    bool _isBlank = false;
+    bool _isVip = false;
 };

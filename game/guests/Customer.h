@@ -7,4 +7,6 @@ class Customer : public engine::Component {
 public:
     // Switches the guest's own collider off (a guest taken from the pool without one).
     void DisableCollider();
+    // The character ran into the guest.
+    void Angry(engine::Transform* player) { (void)player; }
 };

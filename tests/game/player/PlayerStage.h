@@ -1,0 +1,282 @@
+#pragma once
+
+// A small stage for the character's tests: the stage controller with tables of the test's own
+// (so tuning the shipped game never breaks a test), a tilted main camera, a floor, the
+// interface's joystick and the character's rig as the stage builds it. The character stands
+// well away from the set-up's areas, so nothing touches it unless a test puts it there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Application.h"
+#include "engine/core/Core.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/assistants/Assistant.h"
+#include "game/core/Cashier.h"
+#include "game/core/Game.h"
+#include "game/core/Goal.h"
+#include "game/core/ObjectPoolManager.h"
+#include "game/economy/Collectable.h"
+#include "game/economy/FieldSet.h"
+#include "game/economy/OpenConditionController.h"
+#include "game/guests/Bed.h"
+#include "game/guests/Customer.h"
+#include "game/player/HumanAnimation.h"
+#include "game/player/Joystick.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerMove.h"
+#include "game/store/PermanentStore.h"
+#include "tests/support/EngineTest.h"
+
+namespace test {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// The camera's heading: turned off the world axes so that "relative to the camera" shows.
+inline constexpr float kCameraYaw = 30.0f;
+inline const Vector3 kPlayerStart{40.0f, 0.0f, 40.0f};
+inline constexpr float kMaxSwipe = 0.2f;
+
+// The grades of the test's tables: speed, capacity, column height and pick-up interval. The
+// intervals fall between physics steps (5 and 13 steps of 0.02 s), so float sums of the step
+// cannot tip a pick-up into the next step.
+struct GradeRow {
+    float speed;
+    int maxStocks;
+    int maxStackHeight;
+    float stockTime;
+};
+inline const std::vector<GradeRow> kGrades = {{4.0f, 10, 5, 0.09f}, {6.0f, 3, 2, 0.25f}};
+
+inline std::string Payload(const std::vector<std::string>& rows) {
+    std::string text = R"({"payload":[)";
+    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
+    return text + "]}";
+}
+
+inline GameObject* ChildOf(GameObject& parent, const std::string& name, const Vector3& at = Vector3(0.0f)) {
+    GameObject* child = GameObject::Create(name);
+    child->GetTransform()->SetParent(parent.GetTransform(), false);
+    child->GetTransform()->SetLocalPosition(at);
+    return child;
+}
+
+inline engine::Template Unlockable(const std::string& name, OpenConditionType type, bool bed) {
+    return engine::Template(name, [=](GameObject& root) {
+        auto* controller = root.AddComponent<OpenConditionController>();
+        controller->openConditionType = type;
+        GameObject* complete = ChildOf(root, "CompleteModel");
+        controller->completeModel = complete;
+        controller->completeModelTransform = complete->GetTransform();
+        if (bed) controller->SetBed(ChildOf(*complete, "Bed")->AddComponent<Bed>());
+    });
+}
+
+inline engine::Template ItemTemplate(const std::string& name, ItemType itemType) {
+    return engine::Template(name, [=](GameObject& root) {
+        root.AddComponent<Collectable>()->itemType = itemType;
+        root.AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    });
+}
+
+inline engine::Template EmptyTemplate(const std::string& name) {
+    return engine::Template(name, [](GameObject&) {});
+}
+
+inline void BuildPlayerStage() {
+    auto* game = GameObject::Create("GameController")->AddComponent<Game>();
+    game->GetGameObject()->SetTag("GameController");
+    game->centralAreaTemplate = Unlockable("Area", OpenConditionType::Area, false);
+    game->bedTemplate = Unlockable("BedSlot", OpenConditionType::Bed, true);
+    game->centralAssistantTemplate = Unlockable("Slot", OpenConditionType::Assistant, false);
+    game->moneyPackageTemplate = ItemTemplate("Money", ItemType::Money);
+    game->fieldItemTemplates = {
+        ItemTemplate("Towel", ItemType::FieldItem1), ItemTemplate("Roll", ItemType::FieldItem2),
+        ItemTemplate("Soap", ItemType::FieldItem3), ItemTemplate("Bottle", ItemType::FieldItem4)};
+    game->customerTemplates = {EmptyTemplate("Guest")};
+    game->vipCustomerTemplates = {EmptyTemplate("Vip")};
+    game->activatedParticle = EmptyTemplate("Activated");
+    game->gradeUpParticle = EmptyTemplate("GradeUp");
+    game->customerParticle = EmptyTemplate("CustomerEffect");
+    game->activatedAreaParticle = EmptyTemplate("AreaActivated");
+    game->addMoneyEffect = EmptyTemplate("MoneyText");
+    game->centralAreaParent = GameObject::Create("Areas")->GetTransform();
+    game->centralAssistantsParent = GameObject::Create("Slots")->GetTransform();
+    game->goalObj = GameObject::Create("GoalArea");
+    game->goal = game->goalObj->AddComponent<Goal>();
+    game->cashier = GameObject::Create("CashierDesk")->AddComponent<Cashier>();
+    game->gameShop = GameObject::Create("Shop");
+    for (int i = 0; i < 4; ++i) game->itemServers.push_back(GameObject::Create("Server" + std::to_string(i)));
+    game->_stageItemList = {Game::StageItemList({ItemType::FieldItem1, ItemType::FieldItem2})};
+    game->Ground = GameObject::Create("GroundLook")->AddComponent<engine::MeshRenderer>();
+
+    GameObject* floor = GameObject::Create("Floor");
+    floor->GetTransform()->SetPosition(kPlayerStart + Vector3(0.0f, -0.5f, 0.0f));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(60.0f, 1.0f, 60.0f));
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag(engine::Camera::kMainCameraTag);
+    cameraObject->GetTransform()->SetPosition(kPlayerStart + Vector3(0.0f, 15.0f, -13.0f));
+    cameraObject->GetTransform()->SetEulerAngles(Vector3(50.0f, kCameraYaw, 0.0f));
+    cameraObject->AddComponent<engine::Camera>();
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    GameObject* joystickObject = ChildOf(*canvas, "Joystick");
+    auto* joystickRect = engine::RectTransform::Ensure(*joystickObject);
+    joystickRect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
+    joystickRect->SetSizeDelta(Vector2(0.0f));
+    auto* joystick = joystickObject->AddComponent<Joystick>();
+    GameObject* container = ChildOf(*joystickObject, "Container");
+    joystick->container = engine::RectTransform::Ensure(*container);
+    joystick->container->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    joystick->container->SetSizeDelta(Vector2(300.0f));
+    GameObject* ring = ChildOf(*container, "Ring");
+    engine::RectTransform::Ensure(*ring)->SetSizeDelta(Vector2(300.0f));
+    joystick->outerImage = ring->AddComponent<engine::Image>();
+    GameObject* knob = ChildOf(*container, "Knob");
+    engine::RectTransform::Ensure(*knob)->SetSizeDelta(Vector2(120.0f));
+    joystick->innerImage = knob->AddComponent<engine::Image>();
+
+    GameObject* player = GameObject::Create("Player");
+    player->SetTag("Player");
+    player->SetLayer(PlayerMove::GroundLayer);
+    player->GetTransform()->SetPosition(kPlayerStart);
+    player->AddComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+    capsule->SetFriction(0.0f);
+    auto* move = player->AddComponent<PlayerMove>();
+    move->joystick = joystick;
+    move->maxSwipeDistance = kMaxSwipe;
+    auto* character = player->AddComponent<Player>();
+    character->playerMove = move;
+    GameObject* model = ChildOf(*player, "Model");
+    character->modelNormal1 = model->AddComponent<HumanAnimation>();
+    GameObject* back = ChildOf(*model, "Back", Vector3(0.0f, 1.2f, -0.4f));
+    character->backpackContainerGrade1Parent = back->GetTransform();
+    character->backpackContainer = ChildOf(*back, "BackpackContainer");
+    character->backpackreRecordingParent = ChildOf(*player, "StumbleParent")->GetTransform();
+    character->backpackLockedRotationAnchor = ChildOf(*player, "GatherAnchor")->GetTransform();
+    game->playerMove = move;
+}
+
+// The character's tests: the small stage loaded, and the pointer in viewport units.
+class PlayerStageTest : public EngineTest {
+protected:
+    static constexpr double kStep = 0.02;  // one physics step a frame
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        _root =
+            std::filesystem::temp_directory_path() /
+            ("motel-player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root / "assets/TextAssets/Master");
+        _previousAssets = engine::Application::AssetsPath();
+        engine::Application::SetAssetsPath(_root / "assets");
+        engine::Prefs::Open(_root / "prefs.sqlite3");
+        ObjectPoolManager::_objPoolsList.clear();
+        Store::PermanentStore::Instance().Clear();
+        WriteTables();
+        engine->RegisterScene("Stage", BuildPlayerStage);
+        engine->LoadScene("Stage");
+        RunFrames(2, kStep);
+        ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
+        player = GameObject::FindWithTag("Player")->GetComponent<Player>();
+        move = player->playerMove;
+        game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Prefs::Close();
+        ObjectPoolManager::_objPoolsList.clear();
+        engine::Application::SetAssetsPath(_previousAssets);
+        std::filesystem::remove_all(_root);
+    }
+
+    void WriteTables() {
+        std::vector<std::string> grades;
+        for (std::size_t i = 0; i < kGrades.size(); ++i) {
+            const GradeRow& g = kGrades[i];
+            grades.push_back(R"({"grade":)" + std::to_string(i + 1) + R"(,"speed":)" +
+                             std::to_string(g.speed) + R"(,"maxStocks":)" + std::to_string(g.maxStocks) +
+                             R"(,"maxStackHeight":)" + std::to_string(g.maxStackHeight) + R"(,"stockTime":)" +
+                             std::to_string(g.stockTime) + "}");
+        }
+        const std::vector<std::pair<std::string, std::string>> tables = {
+            {"stages", Payload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":10,)"
+                                R"("vipCustomerMoney":25,"vipDropMoney":40})"})},
+            {"customerPattern", Payload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", Payload({R"({"stageNumber":1,"pattern":0})"})},
+            {"openConditionArea",
+             Payload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":10})",
+                      R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
+            {"openConditionBed",
+             Payload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":100})"})},
+            {"openConditionAssistant", Payload({})},
+            {"playerGrades", Payload(grades)},
+            {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", Payload({})},
+        };
+        for (const auto& [table, text] : tables) {
+            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
+        }
+    }
+
+    static Vector2 Pixels(const Vector2& viewport) {
+        return viewport * Vector2(static_cast<float>(engine::Screen::Width()),
+                                  static_cast<float>(engine::Screen::Height()));
+    }
+    static void Press(const Vector2& viewport) {
+        engine::Input::Push(engine::PointerEvent::MouseDown(Pixels(viewport)));
+    }
+    static void MoveTo(const Vector2& viewport) {
+        engine::Input::Push(engine::PointerEvent::MouseMove(Pixels(viewport)));
+    }
+    static void Release(const Vector2& viewport) {
+        engine::Input::Push(engine::PointerEvent::MouseUp(Pixels(viewport)));
+    }
+    // Presses at the screen's centre and, a frame later, drags by `offset`.
+    void Drag(const Vector2& offset) {
+        Press(kCentre);
+        RunFrames(1, kStep);
+        MoveTo(kCentre + offset);
+        RunFrames(1, kStep);
+    }
+    void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }
+
+    engine::Rigidbody* Body() const { return player->GetComponent<engine::Rigidbody>(); }
+    Vector3 Position() const { return player->GetTransform()->Position(); }
+    static Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+
+    static inline const Vector2 kCentre{0.5f, 0.5f};
+
+    Player* player = nullptr;
+    PlayerMove* move = nullptr;
+    Game* game = nullptr;
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousAssets;
+};
+
+}  // namespace test
