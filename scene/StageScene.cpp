@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/gl/Layer2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -435,8 +436,11 @@ Joystick* AddJoystick(GameObject& canvas) {
     auto* joystick = rect->GetGameObject()->AddComponent<Joystick>();
     joystick->container = AddRect(*rect->GetGameObject(), "Container", Vector2(0.5f), Vector2(0.5f),
                                   Vector2(0.0f), Vector2(260.0f, 260.0f));
-    auto image = [](engine::RectTransform* place, const engine::Color& color) {
+    // The ring and the knob are discs: the 2D layer's generated circle, no image file needed.
+    const std::shared_ptr<engine::Sprite> disc = engine::Layer2D::Current().CircleSprite();
+    auto image = [disc](engine::RectTransform* place, const engine::Color& color) {
         auto* picture = place->GetGameObject()->AddComponent<engine::Image>();
+        picture->sprite = disc;
         picture->color = color;
         picture->raycastTarget = false;
         return picture;
