@@ -1,0 +1,99 @@
+// A walk around the shipped stage with the player's own input: the stairs lift the character to
+// the deck, the bridge is the only way over the stream, and the fences keep it on the lot.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/InterfaceInput.h"
+#include "game/core/ObjectPoolManager.h"
+#include "scene/Scenes.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+class StageWalkTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        _data =
+            fs::temp_directory_path() /
+            ("motel-walk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        _previousAssets = engine::Application::AssetsPath();
+        engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
+        engine::Application::ClearFatalError();
+        engine::Prefs::Open(_data / "prefs.sqlite3");
+        ObjectPoolManager::_objPoolsList.clear();
+        engine::Screen::Reset();
+        engine::ConnectInterfaceToInput(*engine);
+        scene::RegisterScenes(*engine);
+        engine->LoadScene(scene::kStageScene);
+        RunFrames(2);
+        player = GameObject::FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override {
+        test::EngineTest::TearDown();
+        engine::Prefs::Close();
+        ObjectPoolManager::_objPoolsList.clear();
+        engine::Application::SetAssetsPath(_previousAssets);
+        fs::remove_all(_data);
+    }
+
+    // Puts the character at `at`, then holds a drag from the middle of the screen towards
+    // `direction` (screen pixels, y up) for `seconds`, then lets go.
+    void Walk(const Vector3& at, const Vector2& direction, double seconds) {
+        player->GetTransform()->SetPosition(at);
+        RunFrames(2);
+        const Vector2 centre(engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f);
+        engine::Input::Push(engine::PointerEvent::MouseDown(centre));
+        RunFrames(1);
+        engine::Input::Push(engine::PointerEvent::MouseMove(centre + direction));
+        RunFrames(static_cast<int>(seconds * 60.0));
+        engine::Input::Push(engine::PointerEvent::MouseUp(centre + direction));
+        RunFrames(30);
+    }
+    Vector3 Where() const { return player->GetTransform()->Position(); }
+
+    GameObject* player = nullptr;
+
+private:
+    fs::path _data;
+    fs::path _previousAssets;
+};
+
+const Vector2 kUp(0.0f, 300.0f);  // away from the camera: towards +z on the stage
+
+TEST_F(StageWalkTest, TheStairsLiftTheCharacterOntoTheDeck) {
+    Walk({1.0f, 0.0f, 13.1f}, kUp, 4.0);
+    EXPECT_NEAR(Where().y, 1.2f, 0.15f) << "on the deck, at " << Where().x << ", " << Where().z;
+    EXPECT_GT(Where().z, 15.5f);
+}
+
+TEST_F(StageWalkTest, TheStreamStopsAWalkerAndTheBridgeTakesItAcross) {
+    Walk({2.0f, 0.0f, 8.0f}, kUp, 4.0);
+    EXPECT_LT(Where().z, 11.0f) << "waded through the stream";
+
+    Walk({-5.0f, 0.0f, 8.0f}, kUp, 4.0);
+    EXPECT_GT(Where().z, 12.6f) << "the bridge did not take it across, stopped at z " << Where().z;
+}
+
+TEST_F(StageWalkTest, TheFenceKeepsTheCharacterOnTheLot) {
+    Walk({-12.0f, 0.0f, 15.0f}, kUp, 4.0);
+    EXPECT_LT(Where().z, 19.5f);
+    EXPECT_GT(Where().z, 17.0f) << "it should have walked up to the fence";
+}
+
+}  // namespace
