@@ -11,27 +11,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/storage/Prefs.h"
+#include "tests/support/Program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-ProgramRun RunProgram(const std::string& arguments) {
-    ProgramRun run;
-    const std::string command = std::string(MOTEL_PROGRAM) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test::ProgramRun;
+using test::RunProgram;
 
 class PrefsToolTest : public ::testing::Test {
 protected:

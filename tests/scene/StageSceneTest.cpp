@@ -43,7 +43,7 @@
 #include "game/ui/PlayerStockPanel.h"
 #include "game/ui/SalesGoalBalloon.h"
 #include "scene/Scenes.h"
-#include "tests/support/EngineTest.h"
+#include "tests/scene/ShippedStageTest.h"
 
 namespace {
 
@@ -51,31 +51,8 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Transform;
 
-class StageSceneTest : public test::EngineTest {
+class StageSceneTest : public test::ShippedStageTest {
 protected:
-    void SetUp() override {
-        test::EngineTest::SetUp();
-        _data =
-            fs::temp_directory_path() /
-            ("motel-stage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_data);
-        fs::create_directories(_data);
-        _previousAssets = engine::Application::AssetsPath();
-        engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
-        engine::Application::ClearFatalError();
-        engine::Prefs::Open(_data / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        scene::RegisterScenes(*engine);
-    }
-    void TearDown() override {
-        test::EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::ClearFatalError();
-        engine::Application::SetAssetsPath(_previousAssets);
-        fs::remove_all(_data);
-    }
-
     Game& LoadStage() {
         engine->LoadScene(scene::kStageScene);
         RunFrames(1);
@@ -93,10 +70,6 @@ protected:
         const auto* collider = object.GetComponent<engine::Collider>();
         return collider && collider->IsTrigger();
     }
-
-private:
-    fs::path _data;
-    fs::path _previousAssets;
 };
 
 TEST_F(StageSceneTest, EveryShippedStageSetsUp) {

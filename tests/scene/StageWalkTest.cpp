@@ -13,7 +13,7 @@
 #include "engine/ui/InterfaceInput.h"
 #include "game/core/ObjectPoolManager.h"
 #include "scene/Scenes.h"
-#include "tests/support/EngineTest.h"
+#include "tests/scene/ShippedStageTest.h"
 
 namespace {
 
@@ -22,34 +22,16 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-class StageWalkTest : public test::EngineTest {
+class StageWalkTest : public test::ShippedStageTest {
 protected:
     void SetUp() override {
-        test::EngineTest::SetUp();
-        _data =
-            fs::temp_directory_path() /
-            ("motel-walk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_data);
-        fs::create_directories(_data);
-        _previousAssets = engine::Application::AssetsPath();
-        engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
-        engine::Application::ClearFatalError();
-        engine::Prefs::Open(_data / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
+        test::ShippedStageTest::SetUp();
         engine::Screen::Reset();
         engine::ConnectInterfaceToInput(*engine);
-        scene::RegisterScenes(*engine);
         engine->LoadScene(scene::kStageScene);
         RunFrames(2);
         player = GameObject::FindWithTag("Player");
         ASSERT_NE(player, nullptr);
-    }
-    void TearDown() override {
-        test::EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::SetAssetsPath(_previousAssets);
-        fs::remove_all(_data);
     }
 
     // Puts the character at `at`, then holds a drag from the middle of the screen towards
@@ -68,10 +50,6 @@ protected:
     Vector3 Where() const { return player->GetTransform()->Position(); }
 
     GameObject* player = nullptr;
-
-private:
-    fs::path _data;
-    fs::path _previousAssets;
 };
 
 const Vector2 kUp(0.0f, 300.0f);  // away from the camera: towards +z on the stage
