@@ -44,6 +44,7 @@
 #include "game/ui/PlayerStockPanel.h"
 #include "game/ui/SalesGoalBalloon.h"
 #include "scene/CharacterLook.h"
+#include "scene/StageItems.h"
 #include "scene/StageLooks.h"
 #include "scene/StageTemplates.h"
 
@@ -610,6 +611,7 @@ void BuildStageScene() {
     std::vector<engine::Renderer*> counters;
     Cashier* cashier = BuildCashier(*looks, counters);
     std::vector<GameObject*> servers = BuildItemServers(*looks);
+    AddItemServerGauges(servers);
     GameObject* shop = BuildShop(*looks);
     const SellingPoint sellingPoint = BuildSellingPoint(*looks);
     const Cameras cameras = BuildCameras(*player);

@@ -148,7 +148,10 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
             Vector3(1.44f, 0.06f, 1.3f));
     AddPart(*sheetsModel, "Fold", looks.cube, looks.mattress, Vector3(0.0f, 0.6f, -0.2f),
             Vector3(1.44f, 0.05f, 0.16f));
-    for (int pattern = 0; pattern < 3; ++pattern) AddDirtyLook(*bedObject, looks, pattern);
+    bed->baseModel = baseModel;
+    bed->sheetsModel = sheetsModel;
+    for (int pattern = 0; pattern < 3; ++pattern)
+        bed->yogosiModels.push_back(AddDirtyLook(*bedObject, looks, pattern));
     WithoutBlobShadows(root);
 }
 

@@ -1,0 +1,257 @@
+#pragma once
+
+// A small stage for the guests' tests: the stage controller with tables of the test's own (one
+// area with two beds, so the routes differ per bed), the cashier, the guest spawner with its way
+// points, and guests that carry a trigger collider and a controller whose parameters a test can
+// read. Real time only moves when the test runs frames, so guest spacing is exact.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Core.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/storage/Prefs.h"
+#include "game/core/Cashier.h"
+#include "game/core/Game.h"
+#include "game/core/Goal.h"
+#include "game/core/ObjectPoolManager.h"
+#include "game/economy/Collectable.h"
+#include "game/economy/OpenConditionController.h"
+#include "game/guests/Bed.h"
+#include "game/guests/Customer.h"
+#include "game/guests/CustomerMove.h"
+#include "game/player/HumanAnimation.h"
+#include "game/store/PermanentStore.h"
+#include "tests/support/EngineTest.h"
+
+namespace test {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// The road, off the world's axes so that a mixed-up x and z shows.
+inline const Vector3 kStart{15.0f, 0.3f, 8.0f};
+inline const Vector3 kFirst{11.0f, 0.0f, 7.5f};
+inline const Vector3 kSecond{7.5f, 0.0f, 5.0f};
+inline const Vector3 kThird{0.0f, 0.0f, 4.2f};
+inline const Vector3 kCashierStop{8.8f, 0.0f, 2.5f};
+inline const Vector3 kEnd{15.0f, 0.0f, 6.0f};
+inline constexpr int kNormalPay = 10;
+inline constexpr int kVipPay = 25;
+inline constexpr int kTipMoney = 40;
+
+inline std::string GuestPayload(const std::vector<std::string>& rows) {
+    std::string text = R"({"payload":[)";
+    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
+    return text + "]}";
+}
+
+inline GameObject* GuestChild(GameObject& parent, const std::string& name,
+                              const Vector3& at = Vector3(0.0f)) {
+    GameObject* child = GameObject::Create(name);
+    child->GetTransform()->SetParent(parent.GetTransform(), false);
+    child->GetTransform()->SetLocalPosition(at);
+    return child;
+}
+
+inline engine::Template GuestUnlockable(const std::string& name, OpenConditionType type, bool withBed) {
+    return engine::Template(name, [=](GameObject& root) {
+        auto* controller = root.AddComponent<OpenConditionController>();
+        controller->openConditionType = type;
+        GameObject* complete = GuestChild(root, "CompleteModel");
+        controller->completeModel = complete;
+        controller->completeModelTransform = complete->GetTransform();
+        if (!withBed) return;
+        GameObject* bedObject = GuestChild(*complete, "Bed");
+        bedObject->SetTag("Bed");
+        auto* bed = bedObject->AddComponent<Bed>();
+        bed->baseModel = GuestChild(*bedObject, "Base");
+        bed->sheetsModel = GuestChild(*bedObject, "Sheets");
+        bed->yogosiModels = {GuestChild(*bedObject, "Mess")};
+        controller->SetBed(bed);
+    });
+}
+
+inline engine::Template GuestItem(const std::string& name, ItemType itemType) {
+    return engine::Template(name, [=](GameObject& root) {
+        root.SetTag("Collectable");
+        root.AddComponent<Collectable>()->itemType = itemType;
+        root.AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    });
+}
+
+// A guest as the stage's templates make one: tagged, with its trigger capsule and a model whose
+// controller knows every parameter, and one "carried" object per field item in each list.
+inline engine::Template GuestTemplate(const std::string& name) {
+    return engine::Template(name, [=](GameObject& root) {
+        root.SetTag("Customer");
+        auto* customer = root.AddComponent<Customer>();
+        auto* collider = root.AddComponent<engine::CapsuleCollider>();
+        collider->SetIsTrigger(true);
+        GameObject* model = GuestChild(root, "Model");
+        auto* animator = model->AddComponent<engine::Animator>();
+        HumanAnimation::AddParameters(*animator);
+        auto* animation = model->AddComponent<HumanAnimation>();
+        animation->controller = animator;
+        customer->SetAnimation(animation);
+        for (int i = 0; i < 4; ++i) {
+            const std::string n = std::to_string(i);
+            customer->waitActiveObjects.push_back(GuestChild(root, "Wait" + n));
+            customer->beforActionObjects.push_back(GuestChild(root, "Before" + n));
+            customer->aftorActionObjects.push_back(GuestChild(root, "After" + n));
+            customer->returnActionObjects.push_back(GuestChild(root, "Return" + n));
+        }
+        for (engine::Transform* child : root.GetTransform()->Children()) {
+            if (child->GetGameObject() != model) child->GetGameObject()->SetActive(false);
+        }
+    });
+}
+
+inline engine::Template NothingTemplate(const std::string& name) {
+    return engine::Template(name, [](GameObject&) {});
+}
+
+inline void BuildGuestStage() {
+    auto* game = GameObject::Create("GameController")->AddComponent<Game>();
+    game->GetGameObject()->SetTag("GameController");
+    game->centralAreaTemplate = GuestUnlockable("Area", OpenConditionType::Area, false);
+    game->bedTemplate = GuestUnlockable("BedSlot", OpenConditionType::Bed, true);
+    game->centralAssistantTemplate = GuestUnlockable("Slot", OpenConditionType::Assistant, false);
+    game->moneyPackageTemplate = GuestItem("Money", ItemType::Money);
+    game->fieldItemTemplates = {
+        GuestItem("Towel", ItemType::FieldItem1), GuestItem("Roll", ItemType::FieldItem2),
+        GuestItem("Soap", ItemType::FieldItem3), GuestItem("Bottle", ItemType::FieldItem4)};
+    game->customerTemplates = {GuestTemplate("Guest")};
+    game->vipCustomerTemplates = {GuestTemplate("Vip")};
+    game->activatedParticle = NothingTemplate("Activated");
+    game->gradeUpParticle = NothingTemplate("GradeUp");
+    game->customerParticle = NothingTemplate("CustomerEffect");
+    game->activatedAreaParticle = NothingTemplate("AreaActivated");
+    game->addMoneyEffect = NothingTemplate("MoneyText");
+    game->centralAreaParent = GameObject::Create("Areas")->GetTransform();
+    game->centralAssistantsParent = GameObject::Create("Slots")->GetTransform();
+    game->goalObj = GameObject::Create("GoalArea");
+    game->goal = game->goalObj->AddComponent<Goal>();
+    game->cashier = GameObject::Create("CashierDesk")->AddComponent<Cashier>();
+    game->gameShop = GameObject::Create("Shop");
+    for (int i = 0; i < 4; ++i) game->itemServers.push_back(GameObject::Create("Server" + std::to_string(i)));
+    game->_stageItemList = {Game::StageItemList({ItemType::FieldItem2, ItemType::FieldItem3})};
+    game->Ground = GameObject::Create("GroundLook")->AddComponent<engine::MeshRenderer>();
+
+    GameObject* spawner = GameObject::Create("CustomerMove");
+    spawner->SetTag("CustomerMove");
+    auto* customerMove = spawner->AddComponent<CustomerMove>();
+    customerMove->startStep = GuestChild(*spawner, "StartStep", kStart)->GetTransform();
+    customerMove->firseStep = GuestChild(*spawner, "FirseStep", kFirst)->GetTransform();
+    customerMove->secondStep = GuestChild(*spawner, "SecondStep", kSecond)->GetTransform();
+    customerMove->thirdStep = GuestChild(*spawner, "ThirdStep", kThird)->GetTransform();
+    customerMove->cashierStep = GuestChild(*spawner, "CashierStep", kCashierStop)->GetTransform();
+    customerMove->endStep = GuestChild(*spawner, "EndStep", kEnd)->GetTransform();
+    customerMove->vipTutorialStartCount = 3;
+}
+
+class GuestStageTest : public EngineTest {
+protected:
+    static constexpr double kStep = 0.02;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        _root =
+            std::filesystem::temp_directory_path() /
+            ("motel-guests-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root / "assets/TextAssets/Master");
+        _previousAssets = engine::Application::AssetsPath();
+        engine::Application::SetAssetsPath(_root / "assets");
+        engine::Prefs::Open(_root / "prefs.sqlite3");
+        ObjectPoolManager::_objPoolsList.clear();
+        Store::PermanentStore::Instance().Clear();
+        WriteTables();
+        engine->RegisterScene("Stage", BuildGuestStage);
+        engine->LoadScene("Stage");
+        RunFrames(2, kStep);
+        ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
+        game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
+        spawner = GameObject::FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
+        ASSERT_EQ(game->BedList().size(), 2u);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Prefs::Close();
+        ObjectPoolManager::_objPoolsList.clear();
+        engine::Application::SetAssetsPath(_previousAssets);
+        std::filesystem::remove_all(_root);
+    }
+
+    void WriteTables() {
+        const std::vector<std::pair<std::string, std::string>> tables = {
+            {"stages",
+             GuestPayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":)" +
+                           std::to_string(kNormalPay) + R"(,"vipCustomerMoney":)" + std::to_string(kVipPay) +
+                           R"(,"vipDropMoney":)" + std::to_string(kTipMoney) + "}"})},
+            {"customerPattern", GuestPayload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", GuestPayload({R"({"stageNumber":1,"pattern":0})"})},
+            {"openConditionArea",
+             GuestPayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
+                           R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
+            {"openConditionBed",
+             GuestPayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})",
+                           R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":2,"openMoney":0})"})},
+            {"openConditionAssistant", GuestPayload({})},
+            {"playerGrades",
+             GuestPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
+            {"assistantGrades", GuestPayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", GuestPayload({})},
+        };
+        for (const auto& [table, text] : tables) {
+            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
+        }
+    }
+
+    // Runs whole frames of kStep for `seconds` of game and real time.
+    void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }
+
+    Bed* BedAt(int index) const { return game->BedList()[static_cast<std::size_t>(index)]; }
+    // The guests out of the pool, walking or sleeping.
+    std::vector<Customer*> ActiveGuests() const {
+        std::vector<Customer*> guests;
+        for (engine::Transform* child : game->CustomerPool()->Children()) {
+            if (!child->GetGameObject()->ActiveSelf()) continue;
+            if (auto* guest = child->GetGameObject()->GetComponent<Customer>()) guests.push_back(guest);
+        }
+        return guests;
+    }
+    // The one guest that is out; fails the test otherwise.
+    Customer* OnlyGuest() const {
+        auto guests = ActiveGuests();
+        EXPECT_EQ(guests.size(), 1u);
+        return guests.empty() ? nullptr : guests.front();
+    }
+    // A controller parameter of the guest's model, by the HumanAnimation id.
+    static bool Param(const Customer& guest, int id) { return guest.Animation()->controller->GetBool(id); }
+    static bool ColliderOn(const Customer& guest) {
+        return guest.GetGameObject()->GetComponent<engine::CapsuleCollider>()->Enabled();
+    }
+    // The player would do this: the bed clean, then a guest for it.
+    void CleanAndSend(Bed* bed) {
+        bed->Initialization();
+        if (!bed->IsVip()) spawner->SetCustomerMove(bed);
+    }
+
+    Game* game = nullptr;
+    CustomerMove* spawner = nullptr;
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousAssets;
+};
+
+}  // namespace test
