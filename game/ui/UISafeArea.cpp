@@ -1,0 +1,59 @@
+#include "game/ui/UISafeArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+UISafeArea::BannerHeightSource& InstalledSource() {
+    static UISafeArea::BannerHeightSource source;
+    return source;
+}
+
+// Equal but for float rounding, scaled to the size of the numbers.
+bool Approximately(float a, float b) {
+    const float scale = std::max({1.0f, std::fabs(a), std::fabs(b)});
+    return std::fabs(a - b) <= 1e-6f * scale;
+}
+
+}  // namespace
+
+void UISafeArea::SetBannerHeightSource(BannerHeightSource source) {
+    InstalledSource() = std::move(source);
+}
+
+float UISafeArea::BannerHeight() {
+    const BannerHeightSource& source = InstalledSource();
+    return source ? source() : 0.0f;
+}
+
+void UISafeArea::OnEnable() {
+    _rectTransform = engine::RectTransform::Ensure(*GetGameObject());
+    const engine::PixelRect safe = engine::Screen::SafeArea();
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    _rectTransform->SetSizeDelta(engine::Vector2(0.0f, 0.0f));
+    if (width > 0.0f && height > 0.0f) {
+        const engine::Vector2 min = safe.Min();
+        const engine::Vector2 max = safe.Max();
+        _rectTransform->SetAnchors(engine::Vector2(min.x / width, min.y / height),
+                                   engine::Vector2(max.x / width, max.y / height));
+    }
+    ApplyBannerOffset();
+}
+
+void UISafeArea::Update() {
+    ApplyBannerOffset();
+}
+
+void UISafeArea::ApplyBannerOffset() {
+    if (!_rectTransform) return;
+    const float banner = BannerHeight();
+    const engine::Vector2 offset = _rectTransform->OffsetMin();
+    if (!Approximately(offset.y, banner)) _rectTransform->SetOffsetMin(engine::Vector2(offset.x, banner));
+}

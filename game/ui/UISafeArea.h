@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class RectTransform;
+}
+
+// Fits its rectangle to the screen's safe area (clear of notches and the home bar) and keeps
+// the content above the bottom banner advert, following the banner as it shows, changes height
+// or hides.
+class UISafeArea : public engine::Component {
+public:
+    // The banner's current height in screen units. The publishing facade installs its own
+    // source; until then (and in tests that set none) there is no banner.
+    using BannerHeightSource = std::function<float()>;
+    static void SetBannerHeightSource(BannerHeightSource source);
+    static float BannerHeight();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void ApplyBannerOffset();
+
+    engine::RectTransform* _rectTransform = nullptr;
+};
