@@ -470,9 +470,22 @@ Interface BuildInterface() {
     engine::RectTransform* counter =
         AddRect(*canvasObject, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
                 Vector2(0.0f, -80.0f), Vector2(380.0f, 110.0f));
-    counter->GetGameObject()->AddComponent<engine::Image>()->color = engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
-    AddLabel(*counter->GetGameObject(), "<sprite=0> 0", 64.0f, engine::Color(0.25f, 0.45f, 0.25f));
+    // A dark pill with a gold coin and the carried money in white.
+    engine::Layer2D& shapes = engine::Layer2D::Current();
+    auto* pill = counter->GetGameObject()->AddComponent<engine::Image>();
+    pill->sprite = shapes.RoundedRectSprite();
+    pill->type = engine::ImageType::Sliced;
+    pill->color = engine::Color(0.2f, 0.18f, 0.2f, 0.85f);
+    engine::RectTransform* coin = AddRect(*counter->GetGameObject(), "Coin", Vector2(0.0f, 0.5f),
+                                          Vector2(0.0f, 0.5f), Vector2(60.0f, 0.0f), Vector2(76.0f, 76.0f));
+    auto* coinImage = coin->GetGameObject()->AddComponent<engine::Image>();
+    coinImage->sprite = shapes.CircleSprite();
+    coinImage->color = engine::Color(1.0f, 0.8f, 0.2f, 1.0f);
+    coinImage->raycastTarget = false;
+    engine::Text* money = AddLabel(*counter->GetGameObject(), "0", 64.0f, engine::Color(1.0f, 1.0f, 1.0f));
+    money->GetGameObject()->GetComponent<engine::RectTransform>()->SetOffsetMin(Vector2(100.0f, 0.0f));
     ui.stockPanel = counter->GetGameObject()->AddComponent<PlayerStockPanel>();
+    ui.stockPanel->moneyContainer = counter->GetGameObject();
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);

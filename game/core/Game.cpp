@@ -27,6 +27,7 @@
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "game/ui/PlayerStockPanel.h"
 
 namespace {
 
@@ -482,4 +483,11 @@ Customer* Game::TakeCustomer(const engine::Template& original, engine::Transform
     auto* customer = object->GetComponent<Customer>();
     if (!withCollider && customer) customer->DisableCollider();
     return customer;
+}
+
+// The money counter shows what the character carries.
+void Game::UpdateDisplayCounts() {
+    if (stockPanel && _permanentStore && _permanentStore->player && _permanentStore->player->stock) {
+        stockPanel->UpdateDisplayTexts(*_permanentStore->player->stock);
+    }
 }

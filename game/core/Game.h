@@ -138,7 +138,7 @@ public:
 
     // --- what the character asks for while it plays ---
     // Refreshes the counters on screen.
-    void UpdateDisplayCounts() {}
+    void UpdateDisplayCounts();
     // The rising money text and the cleaning sparkle.
     void PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
         (void)position;
