@@ -19,9 +19,11 @@
 #include "game/economy/Collectable.h"
 #include "game/economy/FieldSet.h"
 #include "game/economy/OpenConditionController.h"
+#include "game/effects/SelfInactiveTimer.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/player/HumanAnimation.h"
+#include "game/ui/AddMoneyEffect.h"
 #include "scene/CharacterLook.h"
 #include "scene/StageLooks.h"
 
@@ -241,6 +243,9 @@ void BuildAddMoneyEffect(GameObject& root) {
     text->color = engine::Color(0.30f, 0.72f, 0.30f);
     text->raycastTarget = false;
     text->SetText("<sprite=0>+0");
+    root.AddComponent<AddMoneyEffect>()->moneyText = text;
+    // It rises and fades over 100 frames, then gives itself back to the effect pool.
+    root.AddComponent<SelfInactiveTimer>()->destroyTime = 1.8f;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "game/ui/AddMoneyEffect.h"
 #include "game/ui/PlayerStockPanel.h"
 
 namespace {
@@ -489,5 +490,17 @@ Customer* Game::TakeCustomer(const engine::Template& original, engine::Transform
 void Game::UpdateDisplayCounts() {
     if (stockPanel && _permanentStore && _permanentStore->player && _permanentStore->player->stock) {
         stockPanel->UpdateDisplayTexts(*_permanentStore->player->stock);
+    }
+}
+
+// The rising money text where money was collected, from the effect pool.
+void Game::PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
+    engine::Transform* pool = EffectrPool();
+    if (!pool) return;
+    engine::GameObject* effect = ObjectPoolManager::InstObjInPool(addMoneyEffect, pool, engine::Vector3(0.0f),
+                                                                  engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!effect) return;
+    if (auto* text = effect->GetComponent<AddMoneyEffect>()) {
+        text->SetInit(position + engine::Vector3(0.0f, 2.0f, 0.0f), "<sprite=0>+" + std::to_string(money));
     }
 }

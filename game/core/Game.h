@@ -140,10 +140,7 @@ public:
     // Refreshes the counters on screen.
     void UpdateDisplayCounts();
     // The rising money text and the cleaning sparkle.
-    void PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
-        (void)position;
-        (void)money;
-    }
+    void PlayAddMoneyEffectAt(const engine::Vector3& position, int money);
     void PlayActivatedEffectAt(const engine::Vector3& position) { (void)position; }
     void GameShopPanelOpen() {}
 
