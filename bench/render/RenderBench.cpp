@@ -1,6 +1,7 @@
 // What a frame of a full stage costs the drawer at 1280 x 720 off screen: about 60 beds and
 // furniture pieces, 20 guests, 150 stacked and loose items, the floor, the HUD's text. The
-// meshes are the showcase's low-poly shapes (about 36 000 triangles in all).
+// meshes are the showcase's low-poly shapes (about 36 000 triangles in all). The software
+// rasteriser's thread count comes from LP_NUM_THREADS: run with 2 to see what the CI machine sees.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -117,6 +118,7 @@ void BM_FullStageFrame(benchmark::State& state) {
         }
         state.counters["draw calls"] = renderer.Stats().drawCalls;
         state.counters["instances"] = renderer.Stats().instances;
+        state.counters["culled"] = renderer.Stats().culled;
         renderer.Detach();
     }
     Screen::Reset();

@@ -58,6 +58,7 @@ struct GpuMesh {
     std::uint64_t version = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // first index, count per sub-mesh
     std::vector<MeshTopology> topologies;
+    Bounds bounds;  // around the uploaded vertices, for culling and shadows
     std::int64_t lastUsed = 0;
 };
 
@@ -75,7 +76,18 @@ struct MaterialState {
     bool transparent = false;
     bool additive = false;
     bool dissolve = false;
+    bool textured = false;
+    bool alphaTest = false;
     std::size_t hash = 0;
+
+    // Which build of the mesh shader draws it.
+    int Variant() const { return (textured ? 1 : 0) | (alphaTest ? 2 : 0) | (dissolve ? 4 : 0); }
+};
+
+// A plane of the view's frustum, facing inwards.
+struct Plane {
+    Vector3 normal;
+    float distance;
 };
 
 struct MeshDraw {
@@ -153,19 +165,21 @@ struct GlRenderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    // The mesh shader plain and with the dissolve; meshProgram is the one in use.
-    GLuint meshPrograms[2] = {0, 0};
-    GLuint meshProgram = 0, quadProgram = 0, outlineProgram = 0;
+    // The builds of the mesh shader by MaterialState::Variant(), made when first needed;
+    // meshProgram is the one in use. The composite plain, outlined, outlined in perspective.
+    GLuint meshPrograms[8] = {};
+    GLuint meshProgram = 0, quadProgram = 0, shadowProgram = 0;
+    GLuint compositePrograms[3] = {};
     std::map<std::pair<GLuint, std::string>, GLint> uniforms;
     GLuint instanceBuffer = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
 
-    // The scene is drawn off screen, colour and normals with depth, so that the composite pass
-    // can read all three when it puts the picture on screen with its outlines.
+    // The scene is drawn off screen, colour with depth, so that the composite pass can read
+    // both when it puts the picture on screen with its outlines.
     GLuint sceneFbo = 0;
-    GLuint colorTexture = 0, normalsTexture = 0, depthTexture = 0;
+    GLuint colorTexture = 0, depthTexture = 0;
     int targetWidth = 0, targetHeight = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -173,23 +187,29 @@ struct GlRenderer::Impl {
     std::unordered_map<const Material*, MaterialState> materialStates;
     std::set<std::string> warnedShaders;
 
-    std::shared_ptr<Texture> shadowTexture = MakeSoftDisc("blob shadow", 64, 0.6f);
     std::shared_ptr<Texture> particleTexture = MakeSoftDisc("particle", 64, 0.35f);
     Material defaultMaterial{"Lit", "Default"};
 
     // Frame scratch, kept to save allocations.
     std::vector<MeshDraw> opaque, transparent;
+    // One box per object tree that casts a blob shadow, found by the tree's root.
+    std::vector<std::pair<const Transform*, Bounds>> shadowTrees;
+    std::unordered_map<const Transform*, std::size_t> shadowTreeIndex;
+    Plane frustum[6];
     std::vector<InstanceData> instances;
     std::vector<QuadVertex> quadVertices;
     std::vector<std::uint32_t> quadIndices;
 
     explicit Impl(GlContext& c) : context(c) {
         const char* prefix = context.ShaderPrefix();
-        meshPrograms[0] = Link(prefix, glsl::kMeshVertex, glsl::kMeshFragment, "mesh");
-        meshPrograms[1] = Link((std::string(prefix) + "#define DISSOLVE\n").c_str(), glsl::kMeshVertex,
-                               glsl::kMeshFragment, "dissolve");
         quadProgram = Link(prefix, glsl::kQuadVertex, glsl::kQuadFragment, "quad");
-        outlineProgram = Link(prefix, glsl::kFullscreenVertex, glsl::kCompositeFragment, "composite");
+        shadowProgram = Link(prefix, glsl::kQuadVertex, glsl::kShadowFragment, "shadow");
+        const std::string outlined = std::string(prefix) + "#define OUTLINES\n";
+        compositePrograms[0] = Link(prefix, glsl::kFullscreenVertex, glsl::kCompositeFragment, "composite");
+        compositePrograms[1] =
+            Link(outlined.c_str(), glsl::kFullscreenVertex, glsl::kCompositeFragment, "outline");
+        compositePrograms[2] = Link((outlined + "#define PERSPECTIVE\n").c_str(), glsl::kFullscreenVertex,
+                                    glsl::kCompositeFragment, "outline in perspective");
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &quadVao);
         glGenBuffers(1, &quadVbo);
@@ -217,10 +237,23 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &quadIbo);
         glDeleteVertexArrays(1, &quadVao);
         glDeleteVertexArrays(1, &emptyVao);
-        glDeleteProgram(meshPrograms[0]);
-        glDeleteProgram(meshPrograms[1]);
+        for (GLuint program : meshPrograms) {
+            if (program) glDeleteProgram(program);
+        }
+        for (GLuint program : compositePrograms) glDeleteProgram(program);
         glDeleteProgram(quadProgram);
-        glDeleteProgram(outlineProgram);
+        glDeleteProgram(shadowProgram);
+    }
+
+    GLuint MeshProgram(int variant) {
+        GLuint& program = meshPrograms[variant];
+        if (program) return program;
+        std::string prefix = context.ShaderPrefix();
+        if (variant & 1) prefix += "#define TEXTURED\n";
+        if (variant & 2) prefix += "#define ALPHA_TEST\n";
+        if (variant & 4) prefix += "#define DISSOLVE\n";
+        program = Link(prefix.c_str(), glsl::kMeshVertex, glsl::kMeshFragment, "mesh");
+        return program;
     }
 
     GLint Uniform(GLuint program, const std::string& name) {
@@ -235,9 +268,9 @@ struct GlRenderer::Impl {
     // --- render targets ---
     void FreeTargets() {
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        GLuint tex[3] = {colorTexture, normalsTexture, depthTexture};
-        glDeleteTextures(3, tex);
-        sceneFbo = colorTexture = normalsTexture = depthTexture = 0;
+        GLuint tex[2] = {colorTexture, depthTexture};
+        glDeleteTextures(2, tex);
+        sceneFbo = colorTexture = depthTexture = 0;
     }
 
     static GLuint TargetTexture(GLint internalFormat, GLenum format, GLenum type, int w, int h) {
@@ -258,22 +291,16 @@ struct GlRenderer::Impl {
         targetWidth = w;
         targetHeight = h;
         colorTexture = TargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
-        normalsTexture = TargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
-        depthTexture = TargetTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
+        // Float depth: the outline reads five texels of it per pixel, and a software rasteriser
+        // reads plain floats much faster than packed 24-bit depth.
+        depthTexture = TargetTexture(GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, w, h);
         glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, normalsTexture, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("render", "the scene frame buffer is incomplete");
         }
-    }
-
-    void DrawBuffers(int count) {
-        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-        const GLenum first[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
-        glDrawBuffers(2, count == 2 ? both : first);
     }
 
     // --- uploads ---
@@ -299,6 +326,13 @@ struct GlRenderer::Impl {
         const auto& uv = mesh.Uv();
         const auto& colors = mesh.Colors32();
         std::vector<MeshVertex> vertices(positions.size());
+        Vector3 low(0.0f), high(0.0f);
+        if (!positions.empty()) low = high = positions[0];
+        for (const Vector3& p : positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        gpu.bounds.SetMinMax(low, high);
         for (std::size_t i = 0; i < positions.size(); ++i) {
             MeshVertex& v = vertices[i];
             const Vector3 n = normals.empty() ? Vec3::up : normals[i];
@@ -413,6 +447,8 @@ struct GlRenderer::Impl {
         state.transparent = material.IsTransparent();
         state.additive = shader == "ParticleAdditive" || material.GetFloat("_Additive") >= 0.5f;
         state.dissolve = shader == "Dissolve" || material.HasFloat("_Dissolve");
+        state.textured = material.MainTexture() != nullptr;
+        state.alphaTest = material.HasFloat("_Cutoff") && material.GetFloat("_Cutoff") > 0.0f;
         std::size_t h = std::hash<std::string>{}(shader);
         HashMix(h, reinterpret_cast<std::size_t>(material.MainTexture().get()));
         HashMix(h, std::hash<float>{}(material.MainTextureScale().x));
@@ -437,10 +473,10 @@ struct GlRenderer::Impl {
     // colour and vector property the shader declares.
     void BindMaterial(const Material& material, const MaterialState& state) {
         glUniform1f(Uniform(meshProgram, "uLit"), state.lit ? 1.0f : 0.0f);
-        const bool textured = material.MainTexture() != nullptr;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(material.MainTexture().get()));
-        glUniform1f(Uniform(meshProgram, "uHasTexture"), textured ? 1.0f : 0.0f);
+        if (state.textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(material.MainTexture().get()));
+        }
         const Vector2 scale = material.MainTextureScale();
         const Vector2 offset = material.MainTextureOffset();
         glUniform4f(Uniform(meshProgram, "uUvTransform"), scale.x, scale.y, offset.x, offset.y);
@@ -476,18 +512,54 @@ struct GlRenderer::Impl {
     }
 
     // --- the frame ---
+    // The six planes of what the camera sees, from its view-projection (each row of clip space
+    // against w); works for orthographic and perspective cameras alike.
+    void SetFrustum(const Matrix4x4& viewProj) {
+        const auto row = [&](int r) {
+            return Vector4(viewProj[0][r], viewProj[1][r], viewProj[2][r], viewProj[3][r]);
+        };
+        const Vector4 w = row(3);
+        const Vector4 planes[6] = {w + row(0), w - row(0), w + row(1), w - row(1), w + row(2), w - row(2)};
+        for (int i = 0; i < 6; ++i) {
+            const float length = glm::length(Vector3(planes[i]));
+            frustum[i] = {Vector3(planes[i]) / length, planes[i].w / length};
+        }
+    }
+
+    bool InView(const Bounds& box) const {
+        for (const Plane& plane : frustum) {
+            const float reach = glm::dot(glm::abs(plane.normal), box.extents);
+            if (glm::dot(plane.normal, box.center) + plane.distance < -reach) return false;
+        }
+        return true;
+    }
+
+    // What the camera sees, sorted into opaque and transparent draws, and the boxes of the object
+    // trees that cast shadows (whether or not they are in view: a shadow may reach into it).
     void Collect(const Camera& camera, const Matrix4x4& view) {
         opaque.clear();
         transparent.clear();
+        shadowTrees.clear();
+        shadowTreeIndex.clear();
+        stats.culled = 0;
         for (Renderer* renderer : RenderScene::Current().Renderers()) {
             if (!renderer->IsDrawn()) continue;
-            const GameObject* object = renderer->GetGameObject();
+            GameObject* object = renderer->GetGameObject();
             if (!(camera.cullingMask & (1u << object->Layer()))) continue;
             auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
             if (!meshRenderer) continue;
             const Mesh* mesh = meshRenderer->DrawnMesh();
             if (!mesh || mesh->VertexCount() == 0) continue;
-            const Matrix4x4 model = object->GetTransform()->LocalToWorldMatrix();
+            Transform* transform = object->GetTransform();
+            const Matrix4x4 model = transform->LocalToWorldMatrix();
+            // The box of what is uploaded, so a mesh whose own bounds were not brought up to date
+            // after an edit is still culled by what it draws.
+            const Bounds bounds = MeshFor(*mesh)->bounds.Transformed(model);
+            if (renderer->castShadows) AddShadowTree(transform->Root(), bounds);
+            if (!InView(bounds)) {
+                ++stats.culled;
+                continue;
+            }
             const float depth = -(view * model[3]).z;
             for (int s = 0; s < mesh->SubMeshCount(); ++s) {
                 if (mesh->GetIndices(s).empty()) continue;
@@ -508,7 +580,21 @@ struct GlRenderer::Impl {
         }
     }
 
-    void DrawOpaque(const Matrix4x4& viewProj, const Matrix4x4& view, const LookSettings& look) {
+    // One blob per object tree (a guest, a bed, a stack of crates), under the whole of it: a
+    // head must not throw its own shadow in mid-air. Flat things (floors, rugs, marks) lie on
+    // the ground and cast nothing.
+    void AddShadowTree(const Transform* root, const Bounds& bounds) {
+        const Vector3 size = bounds.Size();
+        if (size.y < 0.02f || size.y < 0.05f * std::max(size.x, size.z)) return;
+        const auto [found, added] = shadowTreeIndex.try_emplace(root, shadowTrees.size());
+        if (added) {
+            shadowTrees.emplace_back(root, bounds);
+        } else {
+            shadowTrees[found->second].second.Encapsulate(bounds);
+        }
+    }
+
+    void DrawOpaque(const Matrix4x4& viewProj, const LookSettings& look) {
         // Copies of one mesh and one look next to each other, then one call per run.
         std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -519,7 +605,7 @@ struct GlRenderer::Impl {
         });
         instances.clear();
         for (const MeshDraw& d : opaque) instances.push_back({d.model, d.tint});
-        DrawMeshRuns(opaque, viewProj, view, look, true);
+        DrawMeshRuns(opaque, viewProj, look, true);
     }
 
     void UploadInstances() {
@@ -530,8 +616,8 @@ struct GlRenderer::Impl {
                         instances.data());
     }
 
-    void DrawMeshRuns(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj, const Matrix4x4& view,
-                      const LookSettings& look, bool merge) {
+    void DrawMeshRuns(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj, const LookSettings& look,
+                      bool merge) {
         if (draws.empty()) return;
         UploadInstances();
         meshProgram = 0;
@@ -549,11 +635,11 @@ struct GlRenderer::Impl {
             const MeshDraw& first = draws[i];
             GpuMesh* gpu = MeshFor(*first.mesh);
             const MaterialState& state = StateOf(*first.material);
-            if (meshProgram != meshPrograms[state.dissolve ? 1 : 0]) {
-                meshProgram = meshPrograms[state.dissolve ? 1 : 0];
+            const GLuint program = MeshProgram(state.Variant());
+            if (meshProgram != program) {
+                meshProgram = program;
                 glUseProgram(meshProgram);
                 glUniformMatrix4fv(Uniform(meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-                glUniformMatrix4fv(Uniform(meshProgram, "uView"), 1, GL_FALSE, &view[0][0]);
                 SetLook(look);
                 bound = nullptr;
             }
@@ -588,12 +674,14 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    // Quads in quadVertices / quadIndices with one texture and one matrix.
-    void DrawQuads(const Matrix4x4& matrix, GLuint texture) {
+    // Quads in quadVertices / quadIndices with one texture and one matrix (by default through
+    // the textured quad shader).
+    void DrawQuads(const Matrix4x4& matrix, GLuint texture, GLuint program = 0) {
         if (quadIndices.empty()) return;
-        glUseProgram(quadProgram);
-        glUniformMatrix4fv(Uniform(quadProgram, "uMatrix"), 1, GL_FALSE, &matrix[0][0]);
-        glUniform1i(Uniform(quadProgram, "uTexture"), 0);
+        if (!program) program = quadProgram;
+        glUseProgram(program);
+        glUniformMatrix4fv(Uniform(program, "uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+        glUniform1i(Uniform(program, "uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(quadVao);
@@ -634,32 +722,13 @@ struct GlRenderer::Impl {
         const Vector3 light = Normalized(look.lightDirection);
         // Shadows lean a little away from the sun, never far: they say "this stands here".
         const Vector2 lean = light.y < -0.1f ? Vector2(light.x, light.z) / -light.y * 0.08f : Vector2(0.0f);
-        // One blob per object tree (a guest, a bed, a stack of crates), under the whole of it:
-        // a head must not throw its own shadow in mid-air.
-        std::vector<std::pair<const Transform*, Bounds>> trees;
-        for (Renderer* renderer : RenderScene::Current().Renderers()) {
-            if (!renderer->IsDrawn() || !renderer->castShadows) continue;
-            auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-            if (!meshRenderer || !meshRenderer->DrawnMesh()) continue;
-            const Bounds bounds = renderer->WorldBounds();
-            const Vector3 size = bounds.Size();
-            // Flat things (floors, rugs, marks) lie on the ground and cast nothing.
-            if (size.y < 0.02f || size.y < 0.05f * std::max(size.x, size.z)) continue;
-            const Transform* root = renderer->GetTransform()->Root();
-            auto tree =
-                std::find_if(trees.begin(), trees.end(), [&](const auto& t) { return t.first == root; });
-            if (tree == trees.end()) {
-                trees.emplace_back(root, bounds);
-            } else {
-                tree->second.Encapsulate(bounds);
-            }
-        }
-        for (const auto& [root, bounds] : trees) {
+        for (const auto& [root, bounds] : shadowTrees) {
             const Vector3 size = bounds.Size();
             const float y = bounds.Min().y + 0.01f;
             const float rx = bounds.extents.x * 1.2f + 0.2f;
             const float rz = bounds.extents.z * 1.2f + 0.2f;
             const Vector2 c(bounds.center.x + lean.x * size.y, bounds.center.z + lean.y * size.y);
+            if (!InView(Bounds(Vector3(c.x, y, c.y), Vector3(2.0f * rx, 0.0f, 2.0f * rz)))) continue;
             const Vector3 corners[4] = {{c.x - rx, y, c.y - rz},
                                         {c.x + rx, y, c.y - rz},
                                         {c.x + rx, y, c.y + rz},
@@ -676,45 +745,51 @@ struct GlRenderer::Impl {
         glPolygonOffset(-1.0f, -4.0f);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        DrawQuads(viewProj, TextureFor(shadowTexture.get()));
+        DrawQuads(viewProj, whiteTexture, shadowProgram);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     // The scene's colour onto the default frame buffer, outlined.
-    void Composite(const Camera* camera, const LookSettings& look, int h) {
+    void Composite(const Camera* camera, const LookSettings& look, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(outlineProgram);
+        const bool outlined = look.outlines && camera;
+        const GLuint program = compositePrograms[!outlined ? 0 : camera->orthographic ? 1 : 2];
+        glUseProgram(program);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, colorTexture);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, depthTexture);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, normalsTexture);
-        glUniform1i(Uniform(outlineProgram, "uColor"), 0);
-        glUniform1i(Uniform(outlineProgram, "uDepth"), 1);
-        glUniform1i(Uniform(outlineProgram, "uNormals"), 2);
-        glUniform1f(Uniform(outlineProgram, "uOutlines"), look.outlines && camera ? 1.0f : 0.0f);
-        glUniform1f(Uniform(outlineProgram, "uWidth"), look.outlineWidth * std::max(1.0f, float(h) / 720.0f));
-        glUniform4f(Uniform(outlineProgram, "uOutlineColor"), look.outlineColor.r, look.outlineColor.g,
-                    look.outlineColor.b, look.outlineColor.a);
-        glUniform2f(Uniform(outlineProgram, "uNearFar"), camera ? camera->nearClipPlane : 0.3f,
-                    camera ? camera->farClipPlane : 1000.0f);
-        glUniform1f(Uniform(outlineProgram, "uOrthographic"), camera && camera->orthographic ? 1.0f : 0.0f);
+        glUniform1i(Uniform(program, "uColor"), 0);
+        if (outlined) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, depthTexture);
+            glUniform1i(Uniform(program, "uDepth"), 1);
+            // In pixels at 720 lines; wider on taller frames so it reads the same.
+            const float width = look.outlineWidth * std::max(1.0f, float(h) / 720.0f);
+            glUniform1i(Uniform(program, "uStep"), std::max(1, static_cast<int>(width + 0.5f)));
+            glUniform2i(Uniform(program, "uLast"), w - 1, h - 1);
+            glUniform4f(Uniform(program, "uOutlineColor"), look.outlineColor.r, look.outlineColor.g,
+                        look.outlineColor.b, look.outlineColor.a);
+            glUniform2f(Uniform(program, "uNearFar"), camera->nearClipPlane, camera->farClipPlane);
+            // World units a pixel spans (at unit distance, in perspective).
+            const float pixel = camera->orthographic
+                                    ? 2.0f * camera->orthographicSize / float(h)
+                                    : 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / float(h);
+            glUniform1f(Uniform(program, "uPixelSize"), pixel);
+        }
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
         glBindVertexArray(0);
-        for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+        for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
             glActiveTexture(unit);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
     }
 
-    void DrawTransparent(const Matrix4x4& viewProj, const Matrix4x4& view, const LookSettings& look) {
+    void DrawTransparent(const Matrix4x4& viewProj, const LookSettings& look) {
         if (transparent.empty()) return;
         std::sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -727,7 +802,7 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMeshRuns(transparent, viewProj, view, look, false);
+        DrawMeshRuns(transparent, viewProj, look, false);
     }
 
     void DrawSprites(const Camera& camera, const Matrix4x4& viewProj, const Matrix4x4& view) {
@@ -864,13 +939,10 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
-        DrawBuffers(2);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const float clear[4] = {look.clearColor.r, look.clearColor.g, look.clearColor.b, 1.0f};
-        const float noNormal[4] = {0.5f, 0.5f, 1.0f, 0.0f};
         glClearBufferfv(GL_COLOR, 0, clear);
-        glClearBufferfv(GL_COLOR, 1, noNormal);
         glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -880,6 +952,7 @@ struct GlRenderer::Impl {
             // Our view matrix mirrors the world (it looks along -Z of a +Z-forward world), which
             // turns the meshes' outward windings clockwise on screen.
             glFrontFace(glm::determinant(Matrix4x4(glm::mat3(view))) < 0.0f ? GL_CW : GL_CCW);
+            SetFrustum(viewProj);
             Collect(*camera, view);
 
             glEnable(GL_DEPTH_TEST);
@@ -888,18 +961,17 @@ struct GlRenderer::Impl {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             glDisable(GL_BLEND);
-            DrawOpaque(viewProj, view, look);
+            DrawOpaque(viewProj, look);
 
-            DrawBuffers(1);
             DrawShadows(viewProj, look);
             glEnable(GL_CULL_FACE);
-            DrawTransparent(viewProj, view, look);
+            DrawTransparent(viewProj, look);
             DrawSprites(*camera, viewProj, view);
             DrawParticles(*camera, viewProj);
             DrawLayer(list, true, viewProj, h);
         }
 
-        Composite(Camera::Main(), look, h);
+        Composite(Camera::Main(), look, w, h);
         glViewport(0, 0, w, h);
         DrawLayer(list, false, glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f), h);
 
@@ -945,10 +1017,6 @@ void GlRenderer::DrawFrame() {
 const RenderStats& GlRenderer::Stats() const {
     static const RenderStats none;
     return _impl ? _impl->stats : none;
-}
-
-unsigned GlRenderer::NormalsTexture() const {
-    return _impl ? _impl->normalsTexture : 0;
 }
 
 unsigned GlRenderer::DepthTexture() const {

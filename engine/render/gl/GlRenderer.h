@@ -16,6 +16,7 @@ class GlContext;
 struct RenderStats {
     int drawCalls = 0;                // this frame
     int instances = 0;                // mesh copies drawn this frame
+    int culled = 0;                   // mesh copies left out this frame: outside the camera's view
     int shadows = 0;                  // blob shadows drawn this frame
     int particles = 0;                // particles drawn this frame
     std::int64_t meshUploads = 0;     // since the start
@@ -42,7 +43,8 @@ struct LookSettings {
 // The forward drawer of the running engine's RenderScene through OpenGL 3.3 / GLES 3.0: the
 // main camera's view of every mesh, sprite and particle, then the 2D layer on top. Its turn is
 // Render(), the last of the frame. Opaque copies of one mesh with one look are drawn in one
-// instanced call; the depth-and-normals picture of the opaque pass feeds the outline. Meshes
+// instanced call; copies outside the camera's view are left out; the depth of the opaque pass
+// feeds the outline. Meshes
 // and textures go to the GPU once, and again only when their Version() moves.
 //
 // Needs its context current whenever it draws; made and destroyed with the context current.
@@ -68,9 +70,8 @@ public:
     bool Detached() const;
 
     const RenderStats& Stats() const;
-    // The GL texture of the frame's view-space normals (rgb) and coverage (a), and of its depth,
-    // from the opaque pass of the last frame drawn.
-    unsigned NormalsTexture() const;
+    // The GL texture of the frame's depth from the opaque pass of the last frame drawn (what the
+    // outlines are found from).
     unsigned DepthTexture() const;
 
 private:

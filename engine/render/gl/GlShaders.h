@@ -5,7 +5,10 @@
 
 namespace engine::glsl {
 
-// Meshes: per-vertex position, normal, uv, colour; per-instance model matrix and tint.
+// Meshes: per-vertex position, normal, uv, colour; per-instance model matrix and tint. The
+// light is worked out here, per vertex: our models are flat-faced low-poly shapes, so it looks the
+// same as per pixel, and the software rasteriser pays per pixel, not per vertex. Variants are
+// built with TEXTURED, ALPHA_TEST and DISSOLVE, so that no pixel pays for what its look lacks.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,49 +20,59 @@ layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
-uniform mat4 uView;
-uniform vec4 uUvTransform;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec3 vViewNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vWorldPos = world.xyz;
-    vNormal = n;
-    vViewNormal = mat3(uView) * n;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor * aTint;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Flat colour (vertex colour x tint x texture) lit by one sun over a sky-to-ground ambient.
-// Built a second time with DISSOLVE for materials that have "_Dissolve", which eats the surface
-// away by a 3D noise with a glowing rim: the software rasteriser would pay for the noise on
-// every pixel otherwise, even with the value at 0.
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec3 vViewNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-uniform float uHasTexture;
 uniform float uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+out vec4 vColor;
+#ifdef TEXTURED
+uniform vec4 uUvTransform;
+out vec2 vUv;
+#endif
+#ifdef DISSOLVE
+out vec3 vWorldPos;
+#endif
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec4 base = aColor * aTint;
+    if (uLit > 0.5) {
+        // The cofactors turn a normal as the inverse transpose does, up to a factor of the
+        // determinant, which only its sign survives the normalize.
+        vec3 a = aModel0.xyz, b = aModel1.xyz, c = aModel2.xyz;
+        vec3 bc = cross(b, c);
+        vec3 n = normalize(mat3(bc, cross(c, a), cross(a, b)) * aNormal) * sign(dot(a, bc));
+        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+        float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
+        base.rgb *= ambient + uLightColor * wrap;
+    }
+    vColor = base;
+#ifdef TEXTURED
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef DISSOLVE
+    vWorldPos = world.xyz;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lit colour x texture; alpha testing against _Cutoff. The dissolve eats the surface away by a
+// 3D noise with a glowing rim.
+inline constexpr const char* kMeshFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#ifdef ALPHA_TEST
+uniform float _Cutoff;
+#endif
+#ifdef DISSOLVE
+in vec3 vWorldPos;
 uniform float _Dissolve;
 uniform float _DissolveScale;
 uniform vec4 _DissolveEdgeColor;
-uniform float _Cutoff;
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oNormal;
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -74,29 +87,26 @@ float Noise(vec3 x) {
                mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+#endif
+layout(location = 0) out vec4 oColor;
 
 void main() {
-    vec4 base = vColor;
-    if (uHasTexture > 0.5) base *= texture(uMainTex, vUv);
-    if (_Cutoff > 0.0 && base.a < _Cutoff) discard;
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uMainTex, vUv);
+#endif
+#ifdef ALPHA_TEST
+    if (c.a < _Cutoff) discard;
+#endif
 #ifdef DISSOLVE
     if (_Dissolve > 0.0) {
         float scale = _DissolveScale > 0.0 ? _DissolveScale : 6.0;
         float n = 0.65 * Noise(vWorldPos * scale) + 0.35 * Noise(vWorldPos * scale * 2.7);
         if (n < _Dissolve * 1.02) discard;
-        if (n < _Dissolve + 0.05) base.rgb = mix(base.rgb, _DissolveEdgeColor.rgb, _DissolveEdgeColor.a);
+        if (n < _Dissolve + 0.05) c.rgb = mix(c.rgb, _DissolveEdgeColor.rgb, _DissolveEdgeColor.a);
     }
 #endif
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 c = base.rgb;
-    if (uLit > 0.5) {
-        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-        float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
-        c = base.rgb * (ambient + uLightColor * wrap);
-    }
-    oColor = vec4(c, base.a);
-    oNormal = vec4(normalize(vViewNormal) * 0.5 + 0.5, 1.0);
+    oColor = c;
 }
 )";
 
@@ -126,66 +136,85 @@ void main() {
 }
 )";
 
+// Blob shadows: a soft disc worked out from the quad's uv (cheaper than reading a picture of one).
+// Full strength out to 60% of the radius, then a smooth fall to nothing at the rim.
+inline constexpr const char* kShadowFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+void main() {
+    float a = clamp((1.0 - length(vUv * 2.0 - 1.0)) * 2.5, 0.0, 1.0);
+    oColor = vec4(vColor.rgb, vColor.a * a * a * (3.0 - 2.0 * a));
+}
+)";
+
 // A triangle over the whole frame, from gl_VertexID alone.
 inline constexpr const char* kFullscreenVertex = R"(
-out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // The scene's picture onto the screen, with dark lines where depth jumps (silhouettes) and,
-// lighter, where the surface turns sharply (creases), read from the opaque pass's depth and
-// normals. The picture's alpha says how much of the opaque surface still shows through what
-// was drawn over it, so lines fade under glass, sparkles and balloons. Each pixel looks at its
-// neighbours to the right and above only: a line one side of every edge, at a third of the
-// reads of a full cross, which is what a software rasteriser can afford over a whole frame.
+// lighter, where the surface turns sharply (creases), both read from the opaque pass's depth
+// alone. The picture's alpha says how much of the opaque surface still shows through what was
+// drawn over it, so lines fade under glass, sparkles and balloons. A silhouette is looked for
+// towards the right and above only, which draws its line on one side of every edge. A crease
+// is a kink in the depth's slope across the pixel. Built with OUTLINES (else a plain copy) and, for
+// perspective cameras, PERSPECTIVE.
 inline constexpr const char* kCompositeFragment = R"(
-in vec2 vUv;
 uniform sampler2D uColor;
-uniform float uOutlines;
+#ifdef OUTLINES
 uniform sampler2D uDepth;
-uniform sampler2D uNormals;
-uniform float uWidth;
+uniform int uStep;
+uniform ivec2 uLast;
 uniform vec4 uOutlineColor;
 uniform vec2 uNearFar;
-uniform float uOrthographic;
-layout(location = 0) out vec4 oColor;
+uniform float uPixelSize;
 
-float ViewDepth(float d) {
+float ViewDepth(ivec2 p) {
+    float d = texelFetch(uDepth, p, 0).r;
     float n = uNearFar.x;
     float f = uNearFar.y;
-    if (uOrthographic > 0.5) return mix(n, f, d);
-    float z = d * 2.0 - 1.0;
-    return 2.0 * n * f / (f + n - z * (f - n));
+#ifdef PERSPECTIVE
+    return 2.0 * n * f / (f + n - (d * 2.0 - 1.0) * (f - n));
+#else
+    return n + d * (f - n);
+#endif
 }
+#endif
+layout(location = 0) out vec4 oColor;
 
 void main() {
-    ivec2 size = textureSize(uDepth, 0);
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec4 color = texelFetch(uColor, p, 0);
+#ifdef OUTLINES
+    float d0 = ViewDepth(p);
+    float dr = ViewDepth(ivec2(min(p.x + uStep, uLast.x), p.y));
+    float du = ViewDepth(ivec2(p.x, min(p.y + uStep, uLast.y)));
+    float dl = ViewDepth(ivec2(max(p.x - uStep, 0), p.y));
+    float dd = ViewDepth(ivec2(p.x, max(p.y - uStep, 0)));
+    float threshold = max(0.08, 0.015 * min(d0, min(dr, du)));
+    float silhouette = step(threshold, max(abs(dr - d0), abs(du - d0)));
+    // Beside a silhouette's far side the second difference is the jump itself: no crease there.
+    float beside = step(threshold, max(abs(dl - d0), abs(dd - d0)));
+#ifdef PERSPECTIVE
+    float pixel = uPixelSize * d0;
+#else
+    float pixel = uPixelSize;
+#endif
+    // The depth's slopes into and out of the pixel, per pixel of surface across the screen: a
+    // crease is where the surface's profile turns by more than 60 degrees (cosine below 0.5).
+    vec2 into = vec2(d0 - dl, d0 - dd) / (pixel * float(uStep));
+    vec2 outof = vec2(dr - d0, du - d0) / (pixel * float(uStep));
+    vec2 turn = 1.0 + into * outof;
+    vec2 lengths = sqrt((1.0 + into * into) * (1.0 + outof * outof));
+    float crease = max(step(turn.x, 0.5 * lengths.x), step(turn.y, 0.5 * lengths.y));
+    float edge = max(silhouette, 0.45 * crease * (1.0 - beside));
+    color.rgb = mix(color.rgb, uOutlineColor.rgb, uOutlineColor.a * edge * color.a);
+#endif
     oColor = vec4(color.rgb, 1.0);
-    if (uOutlines < 0.5) return;
-    int step = max(1, int(uWidth + 0.5));
-    ivec2 right = min(p + ivec2(step, 0), size - 1);
-    ivec2 up = min(p + ivec2(0, step), size - 1);
-    float d0 = ViewDepth(texelFetch(uDepth, p, 0).r);
-    float d1 = ViewDepth(texelFetch(uDepth, right, 0).r);
-    float d2 = ViewDepth(texelFetch(uDepth, up, 0).r);
-    float threshold = max(0.08, 0.015 * min(d0, min(d1, d2)));
-    float edge = 0.0;
-    if (abs(d1 - d0) > threshold || abs(d2 - d0) > threshold) {
-        edge = 1.0;
-    } else {
-        vec4 n0 = texelFetch(uNormals, p, 0);
-        vec4 n1 = texelFetch(uNormals, right, 0);
-        vec4 n2 = texelFetch(uNormals, up, 0);
-        vec3 a = n0.xyz * 2.0 - 1.0;
-        if (n0.a > 0.5 && (dot(a, n1.xyz * 2.0 - 1.0) < 0.5 || dot(a, n2.xyz * 2.0 - 1.0) < 0.5)) edge = 0.45;
-    }
-    oColor.rgb = mix(color.rgb, uOutlineColor.rgb, uOutlineColor.a * edge * color.a);
 }
 )";
 

@@ -105,6 +105,35 @@ TEST_F(GlRendererTest, OutlineIsDarkAtTheSilhouetteOnly) {
     EXPECT_EQ(Count(0, 0, width, height, dark), 0);
 }
 
+TEST_F(GlRendererTest, WhereABoxStandsOnTheFloorTheCreaseIsALighterLine) {
+    renderer->look.blobShadows = false;
+    auto* camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    MakeShape("floor", PrimitiveMesh::Plane({20, 20}, 1), Color(0.9f, 0.9f, 0.9f), {0, 0, 0});
+    MakeShape("box", PrimitiveMesh::Cube(Vector3(1.2f)), Color(0.95f, 0.85f, 0.3f), {0, 0.6f, 0});
+    // Down the column through the middle of the box's front: floor, the front's foot, the front.
+    const Vector3 foot = camera->WorldToScreenPoint({0, 0, -0.6f});
+    const Vector3 front = camera->WorldToScreenPoint({0, 0.6f, -0.6f});
+    const Vector3 floor = camera->WorldToScreenPoint({0, 0, -2.0f});
+    const int x = static_cast<int>(foot.x), y = static_cast<int>(foot.y);
+    const auto darkestNearTheFoot = [&] {
+        int darkest = 255;
+        for (int dy = -3; dy <= 3; ++dy) darkest = std::min(darkest, Luma(At(x, y + dy)));
+        return darkest;
+    };
+    Draw();
+    const int floorLuma = Luma(At(x, int(floor.y)));
+    const int frontLuma = Luma(At(x, int(front.y)));
+    const int line = darkestNearTheFoot();
+    EXPECT_LT(line, std::min(floorLuma, frontLuma) - 40);
+    EXPECT_GT(line, 90) << "a crease is lighter than a silhouette";
+    // Flat faces on either side carry no line.
+    EXPECT_TRUE(Near(At(x, int(floor.y)), ToColor32(Color(0.9f, 0.9f, 0.9f))));
+    EXPECT_TRUE(Near(At(x, int(front.y)), ToColor32(Color(0.95f, 0.85f, 0.3f))));
+    renderer->look.outlines = false;
+    Draw();
+    EXPECT_GE(darkestNearTheFoot(), std::min(floorLuma, frontLuma) - 5);
+}
+
 TEST_F(GlRendererTest, BlobShadowLiesOnTheGroundAroundWhatCastsIt) {
     renderer->look.outlines = false;
     // Straight down onto a white floor: the shadow shows around the crate's footprint.
@@ -156,6 +185,60 @@ TEST_F(GlRendererTest, CopiesOfOneMeshAndLookAreOneDrawCall) {
     }
     Draw();
     EXPECT_EQ(renderer->Stats().drawCalls, oneCopy);
+}
+
+TEST_F(GlRendererTest, CopiesOutsideTheViewAreLeftOut) {
+    // A quad whose vertices sit far from its object's origin, with bounds never brought up to
+    // date: what counts is where its triangles are.
+    auto offset = std::make_shared<engine::Mesh>("offset quad");
+    offset->SetVertices({{-40.5f, -0.5f, 0}, {-39.5f, -0.5f, 0}, {-39.5f, 0.5f, 0}, {-40.5f, 0.5f, 0}});
+    offset->SetTriangles({0, 2, 1, 0, 3, 2});
+    struct Case {
+        const char* what;
+        bool orthographic;
+        std::shared_ptr<engine::Mesh> mesh;
+        Vector3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle", true, PrimitiveMesh::Cube(Vector3(1.0f)), {0, 0, 0}, true},
+        {"far to the side", true, PrimitiveMesh::Cube(Vector3(1.0f)), {40, 0, 0}, false},
+        {"far above", true, PrimitiveMesh::Cube(Vector3(1.0f)), {0, 40, 0}, false},
+        {"centred outside, reaching in", true, PrimitiveMesh::Plane({30, 30}, 1), {16, 0, 0}, true},
+        {"drawn far from its origin", true, offset, {40, 0, 0}, true},
+        {"ahead of a perspective camera", false, PrimitiveMesh::Cube(Vector3(1.0f)), {0, 0, 0}, true},
+        {"behind a perspective camera", false, PrimitiveMesh::Cube(Vector3(1.0f)), {0, 8, -8}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEngine({});
+        SetUp();
+        Plain();
+        auto* camera = MakeCamera({0, 4, -4}, {0, 0, 0});
+        camera->orthographic = c.orthographic;
+        MakeShape("seen", PrimitiveMesh::Cube(Vector3(0.5f)), Color(0, 1, 0), {0, 0.5f, 0});
+        MakeShape("tested", c.mesh, Color(1, 0, 0), c.at);
+        Draw();
+        EXPECT_EQ(renderer->Stats().instances, c.drawn ? 2 : 1);
+        EXPECT_EQ(renderer->Stats().culled, c.drawn ? 0 : 1);
+        const int red = Count(0, 0, width, height, [](Color32 px) { return px.r > 200 && px.g < 60; });
+        EXPECT_EQ(red > 0, c.drawn);
+    }
+}
+
+TEST_F(GlRendererTest, ACopyMovedIntoViewIsDrawnAgain) {
+    Plain();
+    MakeCamera({0, 4, -4}, {0, 0, 0});
+    renderer->look.blobShadows = true;
+    auto* crate = MakeShape("crate", PrimitiveMesh::Cube(Vector3(1.0f)), Color(1, 0, 0), {30, 0.5f, 0});
+    Draw();
+    EXPECT_EQ(renderer->Stats().instances, 0);
+    EXPECT_EQ(renderer->Stats().shadows, 0);
+    crate->GetTransform()->SetPosition({0.5f, 0.5f, 0});
+    Draw();
+    EXPECT_EQ(renderer->Stats().instances, 1);
+    EXPECT_EQ(renderer->Stats().culled, 0);
+    EXPECT_EQ(renderer->Stats().shadows, 1);
 }
 
 TEST_F(GlRendererTest, UploadsOnlyAfterAVersionChange) {
