@@ -31,6 +31,7 @@
 #include "game/player/HumanAnimation.h"
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StageParts.h"
 
 namespace test {
 
@@ -54,28 +55,20 @@ inline std::string GuestPayload(const std::vector<std::string>& rows) {
     return text + "]}";
 }
 
-inline GameObject* GuestChild(GameObject& parent, const std::string& name,
-                              const Vector3& at = Vector3(0.0f)) {
-    GameObject* child = GameObject::Create(name);
-    child->GetTransform()->SetParent(parent.GetTransform(), false);
-    child->GetTransform()->SetLocalPosition(at);
-    return child;
-}
-
 inline engine::Template GuestUnlockable(const std::string& name, OpenConditionType type, bool withBed) {
     return engine::Template(name, [=](GameObject& root) {
         auto* controller = root.AddComponent<OpenConditionController>();
         controller->openConditionType = type;
-        GameObject* complete = GuestChild(root, "CompleteModel");
+        GameObject* complete = ChildOf(root, "CompleteModel");
         controller->completeModel = complete;
         controller->completeModelTransform = complete->GetTransform();
         if (!withBed) return;
-        GameObject* bedObject = GuestChild(*complete, "Bed");
+        GameObject* bedObject = ChildOf(*complete, "Bed");
         bedObject->SetTag("Bed");
         auto* bed = bedObject->AddComponent<Bed>();
-        bed->baseModel = GuestChild(*bedObject, "Base");
-        bed->sheetsModel = GuestChild(*bedObject, "Sheets");
-        bed->yogosiModels = {GuestChild(*bedObject, "Mess")};
+        bed->baseModel = ChildOf(*bedObject, "Base");
+        bed->sheetsModel = ChildOf(*bedObject, "Sheets");
+        bed->yogosiModels = {ChildOf(*bedObject, "Mess")};
         controller->SetBed(bed);
     });
 }
@@ -96,7 +89,7 @@ inline engine::Template GuestTemplate(const std::string& name) {
         auto* customer = root.AddComponent<Customer>();
         auto* collider = root.AddComponent<engine::CapsuleCollider>();
         collider->SetIsTrigger(true);
-        GameObject* model = GuestChild(root, "Model");
+        GameObject* model = ChildOf(root, "Model");
         auto* animator = model->AddComponent<engine::Animator>();
         HumanAnimation::AddParameters(*animator);
         auto* animation = model->AddComponent<HumanAnimation>();
@@ -104,19 +97,15 @@ inline engine::Template GuestTemplate(const std::string& name) {
         customer->SetAnimation(animation);
         for (int i = 0; i < 4; ++i) {
             const std::string n = std::to_string(i);
-            customer->waitActiveObjects.push_back(GuestChild(root, "Wait" + n));
-            customer->beforActionObjects.push_back(GuestChild(root, "Before" + n));
-            customer->aftorActionObjects.push_back(GuestChild(root, "After" + n));
-            customer->returnActionObjects.push_back(GuestChild(root, "Return" + n));
+            customer->waitActiveObjects.push_back(ChildOf(root, "Wait" + n));
+            customer->beforActionObjects.push_back(ChildOf(root, "Before" + n));
+            customer->aftorActionObjects.push_back(ChildOf(root, "After" + n));
+            customer->returnActionObjects.push_back(ChildOf(root, "Return" + n));
         }
         for (engine::Transform* child : root.GetTransform()->Children()) {
             if (child->GetGameObject() != model) child->GetGameObject()->SetActive(false);
         }
     });
-}
-
-inline engine::Template NothingTemplate(const std::string& name) {
-    return engine::Template(name, [](GameObject&) {});
 }
 
 inline void BuildGuestStage() {
@@ -131,30 +120,18 @@ inline void BuildGuestStage() {
         GuestItem("Soap", ItemType::FieldItem3), GuestItem("Bottle", ItemType::FieldItem4)};
     game->customerTemplates = {GuestTemplate("Guest")};
     game->vipCustomerTemplates = {GuestTemplate("Vip")};
-    game->activatedParticle = NothingTemplate("Activated");
-    game->gradeUpParticle = NothingTemplate("GradeUp");
-    game->customerParticle = NothingTemplate("CustomerEffect");
-    game->activatedAreaParticle = NothingTemplate("AreaActivated");
-    game->addMoneyEffect = NothingTemplate("MoneyText");
-    game->centralAreaParent = GameObject::Create("Areas")->GetTransform();
-    game->centralAssistantsParent = GameObject::Create("Slots")->GetTransform();
-    game->goalObj = GameObject::Create("GoalArea");
-    game->goal = game->goalObj->AddComponent<Goal>();
-    game->cashier = GameObject::Create("CashierDesk")->AddComponent<Cashier>();
-    game->gameShop = GameObject::Create("Shop");
-    for (int i = 0; i < 4; ++i) game->itemServers.push_back(GameObject::Create("Server" + std::to_string(i)));
+    FillPlainGameFields(*game);
     game->_stageItemList = {Game::StageItemList({ItemType::FieldItem2, ItemType::FieldItem3})};
-    game->Ground = GameObject::Create("GroundLook")->AddComponent<engine::MeshRenderer>();
 
     GameObject* spawner = GameObject::Create("CustomerMove");
     spawner->SetTag("CustomerMove");
     auto* customerMove = spawner->AddComponent<CustomerMove>();
-    customerMove->startStep = GuestChild(*spawner, "StartStep", kStart)->GetTransform();
-    customerMove->firseStep = GuestChild(*spawner, "FirseStep", kFirst)->GetTransform();
-    customerMove->secondStep = GuestChild(*spawner, "SecondStep", kSecond)->GetTransform();
-    customerMove->thirdStep = GuestChild(*spawner, "ThirdStep", kThird)->GetTransform();
-    customerMove->cashierStep = GuestChild(*spawner, "CashierStep", kCashierStop)->GetTransform();
-    customerMove->endStep = GuestChild(*spawner, "EndStep", kEnd)->GetTransform();
+    customerMove->startStep = ChildOf(*spawner, "StartStep", kStart)->GetTransform();
+    customerMove->firseStep = ChildOf(*spawner, "FirseStep", kFirst)->GetTransform();
+    customerMove->secondStep = ChildOf(*spawner, "SecondStep", kSecond)->GetTransform();
+    customerMove->thirdStep = ChildOf(*spawner, "ThirdStep", kThird)->GetTransform();
+    customerMove->cashierStep = ChildOf(*spawner, "CashierStep", kCashierStop)->GetTransform();
+    customerMove->endStep = ChildOf(*spawner, "EndStep", kEnd)->GetTransform();
     customerMove->vipTutorialStartCount = 3;
 }
 

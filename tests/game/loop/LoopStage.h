@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "tests/game/guests/GuestStage.h"
+#include "tests/support/StageParts.h"
 
 namespace test {
 
@@ -46,16 +47,16 @@ inline engine::Template LoopBedSlot() {
     return engine::Template("BedSlot", [](GameObject& root) {
         auto* controller = root.AddComponent<OpenConditionController>();
         controller->openConditionType = OpenConditionType::Bed;
-        GameObject* complete = GuestChild(root, "CompleteModel");
+        GameObject* complete = ChildOf(root, "CompleteModel");
         controller->completeModel = complete;
         controller->completeModelTransform = complete->GetTransform();
-        GameObject* bedObject = GuestChild(*complete, "Bed");
+        GameObject* bedObject = ChildOf(*complete, "Bed");
         bedObject->SetTag("Bed");
         LoopTrigger(*bedObject, Vector3(1.9f, 1.5f, 2.7f));
         auto* bed = bedObject->AddComponent<Bed>();
-        bed->baseModel = GuestChild(*bedObject, "Base");
-        bed->sheetsModel = GuestChild(*bedObject, "Sheets");
-        bed->yogosiModels = {GuestChild(*bedObject, "Mess")};
+        bed->baseModel = ChildOf(*bedObject, "Base");
+        bed->sheetsModel = ChildOf(*bedObject, "Sheets");
+        bed->yogosiModels = {ChildOf(*bedObject, "Mess")};
         controller->SetBed(bed);
     });
 }
@@ -74,73 +75,23 @@ inline void BuildLoopStage() {
     source->putCount = 1;
     source->isPickUp = false;
     // The gauge gives the server its stock-time interval; without one it hands out every step.
-    source->coolTimeObj = GuestChild(*server, "Gauge");
+    source->coolTimeObj = ChildOf(*server, "Gauge");
     LoopTrigger(*server, Vector3(2.0f));
 
     GameObject* desk = game->cashier->GetGameObject();
     desk->SetTag("Cashier");
     desk->GetTransform()->SetPosition(kLoopCashier);
     LoopTrigger(*desk, Vector3(2.0f));
-    GameObject* pile = GuestChild(*desk, "MoneyModels", Vector3(0.0f, 1.0f, 0.0f));
+    GameObject* pile = ChildOf(*desk, "MoneyModels", Vector3(0.0f, 1.0f, 0.0f));
     game->cashier->moneyModelsTransform = pile->GetTransform();
     for (int i = 0; i < 3; ++i) {
-        game->cashier->moneyModels.push_back(GuestChild(*pile, "Money" + std::to_string(i),
-                                                        Vector3(0.0f, 0.2f * static_cast<float>(i), 0.0f)));
+        game->cashier->moneyModels.push_back(
+            ChildOf(*pile, "Money" + std::to_string(i), Vector3(0.0f, 0.2f * static_cast<float>(i), 0.0f)));
     }
 
-    GameObject* floor = GameObject::Create("Floor");
-    floor->GetTransform()->SetPosition(Vector3(0.0f, -0.5f, 0.0f));
-    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(60.0f, 1.0f, 60.0f));
-
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag(engine::Camera::kMainCameraTag);
-    cameraObject->GetTransform()->SetPosition(Vector3(0.0f, 15.0f, -13.0f));
-    cameraObject->GetTransform()->SetEulerAngles(Vector3(50.0f, 0.0f, 0.0f));
-    cameraObject->AddComponent<engine::Camera>();
-
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    GameObject* joystickObject = GuestChild(*canvas, "Joystick");
-    auto* joystickRect = engine::RectTransform::Ensure(*joystickObject);
-    joystickRect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
-    joystickRect->SetSizeDelta(Vector2(0.0f));
-    auto* joystick = joystickObject->AddComponent<Joystick>();
-    GameObject* container = GuestChild(*joystickObject, "Container");
-    joystick->container = engine::RectTransform::Ensure(*container);
-    joystick->container->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    joystick->container->SetSizeDelta(Vector2(300.0f));
-    GameObject* ring = GuestChild(*container, "Ring");
-    engine::RectTransform::Ensure(*ring)->SetSizeDelta(Vector2(300.0f));
-    joystick->outerImage = ring->AddComponent<engine::Image>();
-    GameObject* knob = GuestChild(*container, "Knob");
-    engine::RectTransform::Ensure(*knob)->SetSizeDelta(Vector2(120.0f));
-    joystick->innerImage = knob->AddComponent<engine::Image>();
-
-    GameObject* player = GameObject::Create("Player");
-    player->SetTag("Player");
-    player->SetLayer(PlayerMove::GroundLayer);
-    player->GetTransform()->SetPosition(kLoopPlayerStart);
-    player->AddComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
-    capsule->SetRadius(0.4f);
-    capsule->SetHeight(1.8f);
-    capsule->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
-    capsule->SetFriction(0.0f);
-    auto* move = player->AddComponent<PlayerMove>();
-    move->joystick = joystick;
-    move->maxSwipeDistance = kLoopSwipe;
-    auto* character = player->AddComponent<Player>();
-    character->playerMove = move;
+    Player* character = BuildCharacter(*game, kLoopPlayerStart, kLoopSwipe, 0.0f, Vector3(0.0f));
     // Guests trip the character, as on the shipped stage: it falls back and drops its load.
     character->stumbleNum = 2;
-    GameObject* model = GuestChild(*player, "Model");
-    character->modelNormal1 = model->AddComponent<HumanAnimation>();
-    GameObject* back = GuestChild(*model, "Back", Vector3(0.0f, 1.2f, -0.4f));
-    character->backpackContainerGrade1Parent = back->GetTransform();
-    character->backpackContainer = GuestChild(*back, "BackpackContainer");
-    character->backpackreRecordingParent = GuestChild(*player, "StumbleParent")->GetTransform();
-    character->backpackLockedRotationAnchor = GuestChild(*player, "GatherAnchor")->GetTransform();
-    game->playerMove = move;
 }
 
 class LoopStageTest : public EngineTest {

@@ -41,6 +41,7 @@
 #include "game/player/PlayerMove.h"
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StageParts.h"
 
 namespace test {
 
@@ -70,13 +71,6 @@ inline std::string Payload(const std::vector<std::string>& rows) {
     return text + "]}";
 }
 
-inline GameObject* ChildOf(GameObject& parent, const std::string& name, const Vector3& at = Vector3(0.0f)) {
-    GameObject* child = GameObject::Create(name);
-    child->GetTransform()->SetParent(parent.GetTransform(), false);
-    child->GetTransform()->SetLocalPosition(at);
-    return child;
-}
-
 inline engine::Template Unlockable(const std::string& name, OpenConditionType type, bool bed) {
     return engine::Template(name, [=](GameObject& root) {
         auto* controller = root.AddComponent<OpenConditionController>();
@@ -95,10 +89,6 @@ inline engine::Template ItemTemplate(const std::string& name, ItemType itemType)
     });
 }
 
-inline engine::Template EmptyTemplate(const std::string& name) {
-    return engine::Template(name, [](GameObject&) {});
-}
-
 inline void BuildPlayerStage() {
     auto* game = GameObject::Create("GameController")->AddComponent<Game>();
     game->GetGameObject()->SetTag("GameController");
@@ -111,72 +101,10 @@ inline void BuildPlayerStage() {
         ItemTemplate("Soap", ItemType::FieldItem3), ItemTemplate("Bottle", ItemType::FieldItem4)};
     game->customerTemplates = {EmptyTemplate("Guest")};
     game->vipCustomerTemplates = {EmptyTemplate("Vip")};
-    game->activatedParticle = EmptyTemplate("Activated");
-    game->gradeUpParticle = EmptyTemplate("GradeUp");
-    game->customerParticle = EmptyTemplate("CustomerEffect");
-    game->activatedAreaParticle = EmptyTemplate("AreaActivated");
-    game->addMoneyEffect = EmptyTemplate("MoneyText");
-    game->centralAreaParent = GameObject::Create("Areas")->GetTransform();
-    game->centralAssistantsParent = GameObject::Create("Slots")->GetTransform();
-    game->goalObj = GameObject::Create("GoalArea");
-    game->goal = game->goalObj->AddComponent<Goal>();
-    game->cashier = GameObject::Create("CashierDesk")->AddComponent<Cashier>();
-    game->gameShop = GameObject::Create("Shop");
-    for (int i = 0; i < 4; ++i) game->itemServers.push_back(GameObject::Create("Server" + std::to_string(i)));
+    FillPlainGameFields(*game);
     game->_stageItemList = {Game::StageItemList({ItemType::FieldItem1, ItemType::FieldItem2})};
-    game->Ground = GameObject::Create("GroundLook")->AddComponent<engine::MeshRenderer>();
 
-    GameObject* floor = GameObject::Create("Floor");
-    floor->GetTransform()->SetPosition(kPlayerStart + Vector3(0.0f, -0.5f, 0.0f));
-    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(60.0f, 1.0f, 60.0f));
-
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag(engine::Camera::kMainCameraTag);
-    cameraObject->GetTransform()->SetPosition(kPlayerStart + Vector3(0.0f, 15.0f, -13.0f));
-    cameraObject->GetTransform()->SetEulerAngles(Vector3(50.0f, kCameraYaw, 0.0f));
-    cameraObject->AddComponent<engine::Camera>();
-
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    GameObject* joystickObject = ChildOf(*canvas, "Joystick");
-    auto* joystickRect = engine::RectTransform::Ensure(*joystickObject);
-    joystickRect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
-    joystickRect->SetSizeDelta(Vector2(0.0f));
-    auto* joystick = joystickObject->AddComponent<Joystick>();
-    GameObject* container = ChildOf(*joystickObject, "Container");
-    joystick->container = engine::RectTransform::Ensure(*container);
-    joystick->container->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    joystick->container->SetSizeDelta(Vector2(300.0f));
-    GameObject* ring = ChildOf(*container, "Ring");
-    engine::RectTransform::Ensure(*ring)->SetSizeDelta(Vector2(300.0f));
-    joystick->outerImage = ring->AddComponent<engine::Image>();
-    GameObject* knob = ChildOf(*container, "Knob");
-    engine::RectTransform::Ensure(*knob)->SetSizeDelta(Vector2(120.0f));
-    joystick->innerImage = knob->AddComponent<engine::Image>();
-
-    GameObject* player = GameObject::Create("Player");
-    player->SetTag("Player");
-    player->SetLayer(PlayerMove::GroundLayer);
-    player->GetTransform()->SetPosition(kPlayerStart);
-    player->AddComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
-    capsule->SetRadius(0.4f);
-    capsule->SetHeight(1.8f);
-    capsule->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
-    capsule->SetFriction(0.0f);
-    auto* move = player->AddComponent<PlayerMove>();
-    move->joystick = joystick;
-    move->maxSwipeDistance = kMaxSwipe;
-    auto* character = player->AddComponent<Player>();
-    character->playerMove = move;
-    GameObject* model = ChildOf(*player, "Model");
-    character->modelNormal1 = model->AddComponent<HumanAnimation>();
-    GameObject* back = ChildOf(*model, "Back", Vector3(0.0f, 1.2f, -0.4f));
-    character->backpackContainerGrade1Parent = back->GetTransform();
-    character->backpackContainer = ChildOf(*back, "BackpackContainer");
-    character->backpackreRecordingParent = ChildOf(*player, "StumbleParent")->GetTransform();
-    character->backpackLockedRotationAnchor = ChildOf(*player, "GatherAnchor")->GetTransform();
-    game->playerMove = move;
+    BuildCharacter(*game, kPlayerStart, kMaxSwipe, kCameraYaw, kPlayerStart);
 }
 
 // The character's tests: the small stage loaded, and the pointer in viewport units.
