@@ -1,5 +1,6 @@
 #include "scene/StageScene.h"
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/gl/Layer2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -42,8 +44,10 @@
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
-#include "game/ui/SalesGoalBalloon.h"
+#include "game/ui/UISafeArea.h"
+#include "game/economy/SalesGoalBalloon.h"
 #include "scene/CharacterLook.h"
+#include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
 #include "scene/StageLooks.h"
 #include "scene/StageTemplates.h"
@@ -313,24 +317,7 @@ SellingPoint BuildSellingPoint(const StageLooks& looks) {
             Vector3(2.0f, 0.02f, 2.0f));
 
     // The count balloon floats over the counter, facing the camera.
-    GameObject* balloonObject = AddChild(*object, "SalesGoalBalloon", Vector3(0.0f, 3.2f, -1.2f));
-    balloonObject->GetTransform()->SetEulerAngles(kCameraAngles);
-    balloonObject->GetTransform()->SetLocalScale(Vector3(0.01f));
-    auto* canvas = balloonObject->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::WorldSpace;
-    engine::RectTransform::Ensure(*balloonObject)->SetSizeDelta(Vector2(260.0f, 110.0f));
-    auto* balloonImage = balloonObject->AddComponent<engine::Image>();
-    balloonImage->color = engine::Color(1.0f, 1.0f, 1.0f, 0.92f);
-    auto* balloon = balloonObject->AddComponent<SalesGoalBalloon>();
-    GameObject* count = AddChild(*balloonObject, "CountText");
-    auto* countRect = engine::RectTransform::Ensure(*count);
-    countRect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
-    countRect->SetSizeDelta(Vector2(0.0f));
-    auto* countText = count->AddComponent<engine::Text>();
-    countText->fontSize = 54.0f;
-    countText->alignment = engine::TextAnchor::MiddleCenter;
-    countText->color = engine::Color(0.25f, 0.25f, 0.3f);
-    countText->SetText("<sprite=0>0");
+    SalesGoalBalloon* balloon = BuildSalesGoalBalloon(*object, looks, Vector3(0.0f, 3.2f, -1.2f));
 
     // Confetti over the selling point when the stage is cleared.
     GameObject* confetti = AddChild(*object, "ClearStageEffect", Vector3(0.0f, 4.0f, 0.0f));
@@ -420,6 +407,120 @@ PanelT* AddPanel(GameObject& canvas, const char* name, const char* title, const 
     return panel;
 }
 
+// Shows a settings switch's state: the panel swaps the switch's sprite, and the face follows it
+// with its colour, its knob's side and its "ON"/"OFF" label.
+class SwitchFace : public engine::Component {
+public:
+    engine::Image* face = nullptr;
+    std::shared_ptr<engine::Sprite> onSprite;
+    engine::RectTransform* knob = nullptr;
+    engine::Text* label = nullptr;
+
+protected:
+    void LateUpdate() override {
+        const bool on = face && face->sprite == onSprite;
+        if (on == _shownOn && _shown) return;
+        _shown = true;
+        _shownOn = on;
+        face->color = on ? engine::Color(0.36f, 0.78f, 0.45f) : engine::Color(0.62f, 0.62f, 0.66f);
+        if (knob) knob->SetAnchoredPosition(Vector2(on ? 62.0f : -62.0f, 0.0f));
+        if (label) {
+            label->SetText(on ? "ON" : "OFF");
+            label->GetGameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+                Vector2(on ? -34.0f : 34.0f, 0.0f));
+        }
+    }
+
+private:
+    bool _shown = false;
+    bool _shownOn = false;
+};
+
+// A rounded button with a label; `onClick` runs on a tap.
+engine::Button* AddButton(GameObject& parent, const char* name, const Vector2& anchor, const Vector2& position,
+                          const Vector2& size, const char* text, const engine::Color& color,
+                          std::function<void()> onClick) {
+    engine::RectTransform* rect = AddRect(parent, name, anchor, anchor, position, size);
+    auto* image = rect->GetGameObject()->AddComponent<engine::Image>();
+    image->sprite = engine::Layer2D::Current().RoundedRectSprite();
+    image->type = engine::ImageType::Sliced;
+    image->color = color;
+    auto* button = rect->GetGameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = engine::Ref<engine::Graphic>(image);
+    button->onClick.AddListener(std::move(onClick));
+    if (text) AddLabel(*rect->GetGameObject(), text, size.y * 0.5f, engine::Color(1.0f, 1.0f, 1.0f));
+    return button;
+}
+
+// The settings panel: a card with the sound and the vibration switches and a close button. The
+// panel swaps the switches' sprites; SwitchFace shows what they mean.
+ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Color& shade) {
+    engine::RectTransform* rect =
+        AddRect(canvas, "ConfigPanel", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    GameObject& object = *rect->GetGameObject();
+    object.AddComponent<engine::Image>()->color = shade;
+    engine::Layer2D& shapes = engine::Layer2D::Current();
+    engine::RectTransform* card =
+        AddRect(object, "Card", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 60.0f), Vector2(760.0f, 640.0f));
+    auto* cardImage = card->GetGameObject()->AddComponent<engine::Image>();
+    cardImage->sprite = shapes.RoundedRectSprite();
+    cardImage->type = engine::ImageType::Sliced;
+    cardImage->color = engine::Color(1.0f, 0.98f, 0.94f);
+    GameObject& cardObject = *card->GetGameObject();
+    engine::Text* title = AddLabel(cardObject, "SETTINGS", 76.0f, engine::Color(0.28f, 0.26f, 0.34f));
+    auto* titleRect = title->GetGameObject()->GetComponent<engine::RectTransform>();
+    titleRect->SetAnchors(Vector2(0.0f, 1.0f), Vector2(1.0f, 1.0f));
+    titleRect->SetPivot(Vector2(0.5f, 1.0f));
+    titleRect->SetSizeDelta(Vector2(0.0f, 140.0f));
+    titleRect->SetAnchoredPosition(Vector2(0.0f, -30.0f));
+
+    auto onSprite = std::make_shared<engine::Sprite>(*shapes.RoundedRectSprite());
+    onSprite->name = "SwitchOn";
+    auto offSprite = std::make_shared<engine::Sprite>(*shapes.RoundedRectSprite());
+    offSprite->name = "SwitchOff";
+    auto* panel = object.AddComponent<ConfigPanel>();
+    panel->soundEnabledButtonSprite = panel->vibrationEnabledButtonSprite = onSprite;
+    panel->soundDisabledButtonSprite = panel->vibrationDisabledButtonSprite = offSprite;
+
+    auto addSwitch = [&](const char* name, const char* caption, float y) {
+        engine::RectTransform* row =
+            AddRect(cardObject, name, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, y), Vector2(620.0f, 130.0f));
+        engine::Text* text = AddLabel(*row->GetGameObject(), caption, 56.0f, engine::Color(0.28f, 0.26f, 0.34f));
+        text->alignment = engine::TextAnchor::MiddleLeft;
+        engine::RectTransform* switchRect = AddRect(*row->GetGameObject(), "Switch", Vector2(1.0f, 0.5f),
+                                                    Vector2(1.0f, 0.5f), Vector2(-110.0f, 0.0f), Vector2(220.0f, 100.0f));
+        GameObject& switchObject = *switchRect->GetGameObject();
+        auto* face = switchObject.AddComponent<engine::Image>();
+        face->sprite = onSprite;
+        face->type = engine::ImageType::Sliced;
+        auto* button = switchObject.AddComponent<engine::Button>();
+        button->targetGraphic = engine::Ref<engine::Graphic>(face);
+        engine::RectTransform* knob = AddRect(switchObject, "Knob", Vector2(0.5f), Vector2(0.5f), Vector2(62.0f, 0.0f),
+                                              Vector2(84.0f, 84.0f));
+        auto* knobImage = knob->GetGameObject()->AddComponent<engine::Image>();
+        knobImage->sprite = shapes.CircleSprite();
+        knobImage->raycastTarget = false;
+        engine::Text* state = AddLabel(switchObject, "ON", 40.0f, engine::Color(1.0f, 1.0f, 1.0f));
+        state->GetGameObject()->GetComponent<engine::RectTransform>()->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+        state->GetGameObject()->GetComponent<engine::RectTransform>()->SetSizeDelta(Vector2(110.0f, 90.0f));
+        auto* look = switchObject.AddComponent<SwitchFace>();
+        look->face = face;
+        look->onSprite = onSprite;
+        look->knob = knob;
+        look->label = state;
+        return button;
+    };
+    panel->soundButton = addSwitch("Sound", "Sound", 70.0f);
+    panel->vibrationButton = addSwitch("Vibration", "Vibration", -90.0f);
+    engine::Ref<Game> owner(&game);
+    AddButton(cardObject, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 90.0f), Vector2(360.0f, 110.0f), "CLOSE",
+              engine::Color(0.95f, 0.55f, 0.3f), [owner] {
+                  if (owner) owner->CloseConfigPanel();
+              });
+    object.SetActive(false);
+    return panel;
+}
+
 struct Interface {
     ConfigPanel* configPanel;
     GameStartPanel* gameStartPanel;
@@ -456,7 +557,7 @@ Joystick* AddJoystick(GameObject& canvas) {
     return joystick;
 }
 
-Interface BuildInterface() {
+Interface BuildInterface(Game& game) {
     // Laid out for a phone held upright; it grows and shrinks with the screen.
     GameObject* canvasObject = MakeObject("Canvas", Vector3(0.0f));
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -467,8 +568,13 @@ Interface BuildInterface() {
     scaler->matchWidthOrHeight = 0.5f;
 
     Interface ui{};
+    // The HUD keeps clear of notches, the home bar and the banner.
+    engine::RectTransform* safeRect =
+        AddRect(*canvasObject, "SafeArea", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
+    safeRect->GetGameObject()->AddComponent<UISafeArea>();
+    GameObject& hud = *safeRect->GetGameObject();
     engine::RectTransform* counter =
-        AddRect(*canvasObject, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
+        AddRect(hud, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
                 Vector2(0.0f, -80.0f), Vector2(380.0f, 110.0f));
     // A dark pill with a gold coin and the carried money in white.
     engine::Layer2D& shapes = engine::Layer2D::Current();
@@ -492,7 +598,17 @@ Interface BuildInterface() {
     ui.gameStartPanel = AddPanel<GameStartPanel>(*canvasObject, "GameStartPanel", "Welcome!", shade);
     ui.gameClearPanel = AddPanel<GameClearPanel>(*canvasObject, "GameClearPanel", "Stage clear!", shade);
     ui.gameShopPanel = AddPanel<GameShopPanel>(*canvasObject, "GameShopPanel", "Upgrades", shade);
-    ui.configPanel = AddPanel<ConfigPanel>(*canvasObject, "ConfigPanel", "Settings", shade);
+    ui.configPanel = BuildConfigPanel(*canvasObject, game, shade);
+    // The settings button at the top right, clear of the notch.
+    engine::Ref<Game> owner(&game);
+    engine::Button* gear =
+        AddButton(hud, "ConfigButton", Vector2(1.0f, 1.0f), Vector2(-90.0f, -80.0f), Vector2(110.0f, 110.0f),
+                  nullptr, engine::Color(0.2f, 0.18f, 0.2f, 0.85f), [owner] {
+                      if (owner) owner->OpenConfigPanel();
+                  });
+    gear->GetGameObject()->GetComponent<engine::Image>()->sprite = shapes.CircleSprite();
+    gear->GetGameObject()->GetComponent<engine::Image>()->type = engine::ImageType::Simple;
+    AddLabel(*gear->GetGameObject(), "\u2699", 72.0f, engine::Color(1.0f, 1.0f, 1.0f));
     return ui;
 }
 
@@ -628,7 +744,7 @@ void BuildStageScene() {
     GameObject* shop = BuildShop(*looks);
     const SellingPoint sellingPoint = BuildSellingPoint(*looks);
     const Cameras cameras = BuildCameras(*player);
-    const Interface ui = BuildInterface();
+    const Interface ui = BuildInterface(*game);
     player->GetComponent<PlayerMove>()->joystick = ui.joystick;
     BuildFrontYard(*looks);
     // Layers 10 and 11 are the character's; the stream's rails let only the bridge layer pass.

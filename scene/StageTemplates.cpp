@@ -17,6 +17,7 @@
 #include "game/assistants/Assistant.h"
 #include "game/core/ItemType.h"
 #include "game/economy/Collectable.h"
+#include "game/economy/ContributionArea.h"
 #include "game/economy/FieldSet.h"
 #include "game/economy/OpenConditionController.h"
 #include "game/effects/SelfInactiveTimer.h"
@@ -25,6 +26,7 @@
 #include "game/player/HumanAnimation.h"
 #include "game/ui/AddMoneyEffect.h"
 #include "scene/CharacterLook.h"
+#include "scene/StageBalloons.h"
 #include "scene/StageLooks.h"
 
 namespace scene {
@@ -37,6 +39,8 @@ using Looks = std::shared_ptr<const StageLooks>;
 // An area is a 14 x 6 m floor (the beds of four orders reach x = +-6.1), walled at the sides.
 constexpr float kAreaWidth = 14.0f;
 constexpr float kAreaDepth = 6.0f;
+// The contribution balloon floats this high over its pad.
+const Vector3 kBalloonPosition{0.0f, 2.5f, 0.0f};
 
 // The locked and the finished look of an unlock, as its controller expects them.
 struct UnlockModels {
@@ -71,7 +75,7 @@ void BuildCentralArea(GameObject& root, const StageLooks& looks) {
 
     AddPart(*models.unOpen, "LockedFloor", looks.cube, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
             Vector3(kAreaWidth - 0.4f, 0.04f, kAreaDepth - 0.4f));
-    AddContributionArea(*models.unOpen, looks, 2.4f, 2.4f);
+    AddContributionArea(*models.unOpen, looks, *controller, 2.4f, 2.4f);
 
     GameObject* floor = AddPart(*models.complete, "Floor", looks.cube, looks.fieldByStage[0],
                                 Vector3(0.0f, -0.03f, 0.0f), Vector3(kAreaWidth, 0.1f, kAreaDepth));
@@ -125,7 +129,7 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
 
     AddPart(*models.unOpen, "LockedBed", looks.cube, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
             Vector3(1.6f, 0.04f, 2.4f));
-    AddContributionArea(*models.unOpen, looks, 1.5f, 1.5f);
+    AddContributionArea(*models.unOpen, looks, *controller, 1.5f, 1.5f);
 
     // The bed faces the front corridor (+z); guests come in by the lane on its left and lie
     // down with their heads at the headboard.
@@ -164,7 +168,7 @@ void BuildCentralAssistant(GameObject& root, const StageLooks& looks, const Char
 
     AddPart(*models.unOpen, "LockedSlot", looks.cylinder, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
             Vector3(1.8f, 0.04f, 1.8f));
-    AddContributionArea(*models.unOpen, looks, 1.6f, 1.6f);
+    AddContributionArea(*models.unOpen, looks, *controller, 1.6f, 1.6f);
 
     AddPart(*models.complete, "Mat", looks.cylinder, looks.assistantShirt, Vector3(0.0f, 0.01f, 0.0f),
             Vector3(1.4f, 0.02f, 1.4f));
@@ -248,15 +252,41 @@ void BuildAddMoneyEffect(GameObject& root) {
     root.AddComponent<SelfInactiveTimer>()->destroyTime = 1.8f;
 }
 
+// Coins that spring up from the pad while money is being paid in.
+engine::ParticleSystem* AddMoneyEffect(GameObject& area) {
+    GameObject* object = AddChild(area, "MoneyEffect", Vector3(0.0f, 0.1f, 0.0f));
+    object->GetTransform()->SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));
+    auto* coins = object->AddComponent<engine::ParticleSystem>();
+    coins->duration = 1.0f;
+    coins->looping = true;
+    coins->playOnAwake = false;
+    coins->startLifetime = engine::FloatRange(0.4f, 0.6f);
+    coins->startSpeed = engine::FloatRange(2.5f, 3.5f);
+    coins->startSize = engine::FloatRange(0.12f, 0.18f);
+    coins->startColor = engine::ColorRange(engine::Color(1.0f, 0.78f, 0.2f), engine::Color(1.0f, 0.9f, 0.45f));
+    coins->gravityModifier = 0.8f;
+    coins->rateOverTime = 24.0f;
+    coins->shape = engine::ParticleShape::Cone;
+    coins->radius = 0.3f;
+    coins->angle = 20.0f;
+    coins->maxParticles = 24;
+    return coins;
+}
+
 }  // namespace
 
-engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageLooks& looks, float sizeX,
-                                        float sizeZ) {
-    GameObject* area = AddChild(parent, "ContributionArea");
-    area->SetTag("ContributionArea");
-    AddTriggerBox(*area, Vector3(sizeX, 2.0f, sizeZ), Vector3(0.0f, 1.0f, 0.0f));
-    AddPart(*area, "Pad", looks.roundedCube, looks.payPad, Vector3(0.0f, 0.04f, 0.0f),
+ContributionArea* AddContributionArea(engine::GameObject& parent, const StageLooks& looks,
+                                      BaseContributable& contributeTarget, float sizeX, float sizeZ) {
+    GameObject* areaObject = AddChild(parent, "ContributionArea");
+    areaObject->SetTag("ContributionArea");
+    AddTriggerBox(*areaObject, Vector3(sizeX, 2.0f, sizeZ), Vector3(0.0f, 1.0f, 0.0f));
+    AddPart(*areaObject, "Pad", looks.roundedCube, looks.payPad, Vector3(0.0f, 0.04f, 0.0f),
             Vector3(sizeX, 0.05f, sizeZ));
+
+    auto* area = areaObject->AddComponent<ContributionArea>();
+    area->contributeTarget = &contributeTarget;
+    area->contributionUI = BuildContributionBalloon(*areaObject, looks, kBalloonPosition);
+    area->effectMoney = AddMoneyEffect(*areaObject);
     return area;
 }
 

@@ -10,6 +10,9 @@ class GameObject;
 class Material;
 }  // namespace engine
 
+class BaseContributable;
+class ContributionArea;
+
 namespace scene {
 
 struct StageLooks;
@@ -40,8 +43,8 @@ struct StageTemplates {
 };
 
 // The place where the player stands to pay for an unlock: the child "ContributionArea", a pad
-// of `size` (x, z) with a trigger volume over it.
-engine::GameObject* AddContributionArea(engine::GameObject& parent, const StageLooks& looks, float sizeX,
-                                        float sizeZ);
+// of `size` (x, z) with a trigger volume over it, its balloon over it and coins while paying.
+ContributionArea* AddContributionArea(engine::GameObject& parent, const StageLooks& looks,
+                                      BaseContributable& contributeTarget, float sizeX, float sizeZ);
 
 }  // namespace scene

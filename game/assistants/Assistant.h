@@ -16,6 +16,17 @@ public:
     int AssistantIndex() const { return _assistantIndex; }
     void SetAssistantIndex(int index) { _assistantIndex = index; }
 
+    // The shop's assistant upgrades, for every assistant at once.
+    void UpdateMoveSpeedGrade(int grade) { _moveSpeedGrade = grade; }
+    void UpdateMaxStockGrade(int grade) { _maxStockGrade = grade; }
+    void UpdateStockTimeGrade(int grade) { _stockTimeGrade = grade; }
+    int MoveSpeedGrade() const { return _moveSpeedGrade; }
+    int MaxStockGrade() const { return _maxStockGrade; }
+    int StockTimeGrade() const { return _stockTimeGrade; }
+
 private:
     int _assistantIndex = 0;
+    int _moveSpeedGrade = 0;
+    int _maxStockGrade = 0;
+    int _stockTimeGrade = 0;
 };

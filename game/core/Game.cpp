@@ -11,11 +11,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/assistants/Assistant.h"
 #include "game/core/Cashier.h"
 #include "game/core/Goal.h"
+#include "game/core/Helper.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/data/MasterData.h"
@@ -24,10 +28,17 @@
 #include "game/economy/OpenConditionController.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
+#include "game/player/PlayerMove.h"
+#include "game/publishing/PlayEventTracker.h"
+#include "game/shop/GameShopPanel.h"
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "game/economy/SalesGoalBalloon.h"
 #include "game/ui/AddMoneyEffect.h"
+#include "game/ui/ConfigPanel.h"
+#include "game/ui/GameClearPanel.h"
+#include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
 
 namespace {
@@ -486,11 +497,199 @@ Customer* Game::TakeCustomer(const engine::Template& original, engine::Transform
     return customer;
 }
 
-// The money counter shows what the character carries.
-void Game::UpdateDisplayCounts() {
-    if (stockPanel && _permanentStore && _permanentStore->player && _permanentStore->player->stock) {
-        stockPanel->UpdateDisplayTexts(*_permanentStore->player->stock);
+
+// ---------------------------------------------------------------------------------------------
+// The running stage: the sales goal, clearing, the camera focus, effects and panels.
+
+namespace {
+
+constexpr int kUnwantedPriority = 0;
+constexpr int kWantedPriority = 100;
+constexpr float kClearPanelDelay = 0.8f;
+constexpr float kFocusCallbackDelay = 1.5f;
+
+const Game::SalesGoal kNoSalesGoal;
+
+void EnableMove(PlayerMove* playerMove, bool enabled) {
+    if (playerMove) playerMove->SetEnabled(enabled);
+}
+
+std::size_t SoldIndex(const std::vector<int>& soldItems, int index) {
+    if (index < 0 || index >= static_cast<int>(soldItems.size())) {
+        throw engine::ArgumentOutOfRangeException(
+            "index", "item index " + std::to_string(index) + " of " + std::to_string(soldItems.size()) +
+                         " sold counts");
     }
+    return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+ItemType Game::ItemTypeIndex(int index) {
+    return MasterData::At(ItemTypeExtension::ItemTypes(), index, "index");
+}
+
+ItemType Game::ItemTypeOfTreatmentItemIndex(int index) {
+    return MasterData::At(ItemTypeExtension::FieldItemTypes(), index, "index");
+}
+
+const Game::SalesGoal& Game::GetSalesGoal() const {
+    return _salesGoal ? *_salesGoal : kNoSalesGoal;
+}
+
+void Game::Start() {
+    // A stage that could not be set up has shown why; nothing more to run.
+    if (!_permanentStore) return;
+    PlayEventTracker::SendStartEventToAnalytics(NowStageNum());
+    engine::Input::SetMultiTouchEnabled(false);
+    InitializeSalesGoal();
+    UpdateDisplayCounts();
+    SwitchCameraTo(mainCamera);
+    // No control while the start panel shows.
+    EnableMove(playerMove, false);
+    if (gameStartPanel) {
+        gameStartPanel->Open(_permanentStore->stageIndex, GetSalesGoal(),
+                             [this] { EnableMove(playerMove, true); });
+    } else {
+        EnableMove(playerMove, true);
+    }
+}
+
+void Game::Update() {
+    if (!_permanentStore || _stageIsCleared || !AchievedSalesGoal()) return;
+    _stageIsCleared = true;
+    EnableMove(playerMove, false);
+    ClearStage();
+}
+
+void Game::InitializeSalesGoal() {
+    _salesGoal = &MasterData::At(MasterData::SalesGoalOfStage(), _permanentStore->stageIndex, "stage");
+}
+
+void Game::InitializeSalesGoalBalloon() {
+    if (salesGoalBalloon) salesGoalBalloon->Show(static_cast<int>(GetSalesGoal().size()));
+    UpdateDisplayCounts();
+}
+
+void Game::UpdateDisplayCounts() {
+    if (!_permanentStore || !_permanentStore->player) return;
+    if (salesGoalBalloon && _salesGoal) salesGoalBalloon->UpdateRequiredCounts(AggregateRemainingRequiredItemCounts());
+    if (stockPanel && _permanentStore->player->stock) stockPanel->UpdateDisplayTexts(*_permanentStore->player->stock);
+}
+
+ItemCountList Game::AggregateRemainingRequiredItemCounts() const {
+    ItemCountList remains;
+    const std::vector<int>& sold = _permanentStore->player->soldItems;
+    for (const auto& [index, count] : GetSalesGoal()) {
+        remains.emplace_back(ItemTypeIndex(index), std::max(0, count - sold[SoldIndex(sold, index)]));
+    }
+    return remains;
+}
+
+std::vector<std::pair<int, float>> Game::GetGoalProgress() const {
+    std::vector<std::pair<int, float>> progress;
+    const std::vector<int>& sold = _permanentStore->player->soldItems;
+    for (const auto& [index, count] : GetSalesGoal()) {
+        if (count == 0) continue;
+        const int soldCount = sold[SoldIndex(sold, index)];
+        float percent = 0.0f;
+        if (soldCount != 0) percent = static_cast<float>(soldCount) / static_cast<float>(count) * 100.0f;
+        progress.emplace_back(index, std::min(percent, 100.0f));
+    }
+    return progress;
+}
+
+bool Game::AchievedSalesGoal() const {
+    const std::vector<int>& sold = _permanentStore->player->soldItems;
+    for (const auto& [index, count] : GetSalesGoal()) {
+        if (sold[SoldIndex(sold, index)] < count) return false;
+    }
+    return true;
+}
+
+void Game::ClearStage() {
+    Store::PermanentStore& store = *_permanentStore;
+    _stageIsCleared = true;
+    const int clearedIndex = store.stageIndex;
+    switch (clearedIndex) {
+        case 0: PlayEventTracker::Stage01Clear(); break;
+        case 1: PlayEventTracker::Stage02Clear(); break;
+        case 2: PlayEventTracker::Stage03Clear(); break;
+        case 3: PlayEventTracker::Stage04Clear(); break;
+        case 4: PlayEventTracker::Stage05Clear(); break;
+        default: break;
+    }
+    PlayEventTracker::SendCompleteEventToAnalytics(NowStageNum());
+    // After the last stage the index stays on it, and the last stage is played again.
+    store.stageIndex = std::min(store.stageIndex + 1, MasterData::TotalStageCount() - 1);
+    store.stageIsInitialized = false;
+    store.Save();
+    if (clearStageEffect) clearStageEffect->SetActive(true);
+    Sound::PlaySE(SE::ClearGame);
+    Helper::DelayCall(*this, kClearPanelDelay, [this, clearedIndex] {
+        Sound::StopBGM();
+        Sound::PlaySE(SE::Goal);
+        EnableMove(playerMove, false);
+        if (gameClearPanel) gameClearPanel->Open(clearedIndex, GetSalesGoal(), [] { Helper::Reload(); });
+    });
+}
+
+void Game::SwitchCameraTo(engine::VirtualCamera* nextCamera) {
+    if (mainCamera) mainCamera->SetPriority(kUnwantedPriority);
+    if (facilityFocusCamera) facilityFocusCamera->SetPriority(kUnwantedPriority);
+    if (nextCamera) nextCamera->SetPriority(kWantedPriority);
+}
+
+void Game::TemporarilyFocusTo(engine::Transform* facilityTransform, float duration, std::function<void()> onFocus) {
+    if (_focusDuration != 0.0f) {
+        // One focus at a time: try again once the running one has ended.
+        engine::Ref<engine::Transform> target(facilityTransform);
+        Helper::DelayCall(*this, _focusDuration + 1.0f, [this, target, duration, onFocus] {
+            TemporarilyFocusTo(target.Get(), duration, onFocus);
+        });
+        return;
+    }
+    _focusDuration = duration;
+    if (facilityFocusCamera) {
+        facilityFocusCamera->follow = engine::Ref<engine::Transform>(facilityTransform);
+        facilityFocusCamera->damping = engine::Vector3(0.0f);
+    }
+    SwitchCameraTo(facilityFocusCamera);
+    EnableMove(playerMove, false);
+    if (onFocus) Helper::DelayCall(*this, kFocusCallbackDelay, onFocus);
+    Helper::DelayCall(*this, duration, [this] {
+        SwitchCameraTo(mainCamera);
+        EnableMove(playerMove, true);
+        _focusDuration = 0.0f;
+    });
+}
+
+void Game::PlayParticleAt(const engine::Template& original, const engine::Vector3& position) {
+    engine::Transform* pool = EffectrPool();
+    if (!pool || !original.IsValid()) return;
+    engine::GameObject* effect = ObjectPoolManager::InstObjInPool(original, pool, position, EffectRotation());
+    if (!effect) return;
+    if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) particles->Play();
+}
+
+void Game::PlayActivatedEffectAt(const engine::Vector3& position) {
+    Sound::PlaySE(SE::Build);
+    PlayParticleAt(activatedParticle, position);
+}
+
+void Game::PlayGradeUpEffectAt(const engine::Vector3& position) {
+    Sound::PlaySE(SE::GradeUp);
+    PlayParticleAt(gradeUpParticle, position);
+}
+
+void Game::PlayCustomerEffectAt(const engine::Vector3& position) {
+    Sound::PlaySE(SE::GradeUp);
+    PlayParticleAt(customerParticle, position);
+}
+
+void Game::PlayAreaActivatedEffectsAt(const std::vector<engine::Vector3>& effectPositions) {
+    Sound::PlaySE(SE::Build);
+    for (const engine::Vector3& position : effectPositions) PlayParticleAt(activatedAreaParticle, position);
 }
 
 // The rising money text where money was collected, from the effect pool.
@@ -498,9 +697,36 @@ void Game::PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
     engine::Transform* pool = EffectrPool();
     if (!pool) return;
     engine::GameObject* effect = ObjectPoolManager::InstObjInPool(addMoneyEffect, pool, engine::Vector3(0.0f),
-                                                                  engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+                                                                  engine::QuaternionIdentity());
     if (!effect) return;
     if (auto* text = effect->GetComponent<AddMoneyEffect>()) {
         text->SetInit(position + engine::Vector3(0.0f, 2.0f, 0.0f), "<sprite=0>+" + std::to_string(money));
     }
+}
+
+void Game::UpdateAssistantMoveSpeedGrade(int grade) {
+    for (Assistant* assistant : assistantList) assistant->UpdateMoveSpeedGrade(grade);
+}
+
+void Game::UpdateAssistantMaxStockGrade(int grade) {
+    for (Assistant* assistant : assistantList) assistant->UpdateMaxStockGrade(grade);
+}
+
+void Game::UpdateAssistStockTimeGrade(int grade) {
+    for (Assistant* assistant : assistantList) assistant->UpdateStockTimeGrade(grade);
+}
+
+void Game::GameShopPanelOpen() {
+    EnableMove(playerMove, false);
+    if (gameShopPanel) gameShopPanel->Open([this] { EnableMove(playerMove, true); });
+}
+
+void Game::OpenConfigPanel() {
+    if (configPanel) configPanel->GetGameObject()->SetActive(true);
+    EnableMove(playerMove, false);
+}
+
+void Game::CloseConfigPanel() {
+    if (configPanel) configPanel->GetGameObject()->SetActive(false);
+    EnableMove(playerMove, true);
 }

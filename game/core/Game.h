@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "game/core/ItemType.h"
+#include "game/economy/ItemCountRow.h"
 
 namespace engine {
 class GameObject;
@@ -136,16 +138,52 @@ public:
     // Allows VIP guests on every bed of the stage.
     void OpenVip();
 
-    // --- what the character asks for while it plays ---
-    // Refreshes the counters on screen.
+    // --- the running stage ---
+    // The stage's sales goal: (item index, required count) pairs.
+    using SalesGoal = std::vector<std::pair<int, int>>;
+    // Shows the balloon over the selling point and fills it.
+    void InitializeSalesGoalBalloon();
+    // Refreshes the balloon's remaining counts and the money counter on screen.
     void UpdateDisplayCounts();
-    // The rising money text and the cleaning sparkle.
+    // What is still to deliver, per entry of the sales goal.
+    ItemCountList AggregateRemainingRequiredItemCounts() const;
+    // Per item index of the goal, the progress in percent (at most 100).
+    std::vector<std::pair<int, float>> GetGoalProgress() const;
+    // Clears the stage now: events, the saved index moves on, save, effect, the clear panel.
+    void ClearStage();
+    bool StageIsCleared() const { return _stageIsCleared; }
+    const SalesGoal& GetSalesGoal() const;
+    // Shows `facilityTransform` with the facility-focus camera for `duration` seconds; a request
+    // that comes while a focus runs waits its turn. `onFocus` runs 1.5 s after the switch.
+    void TemporarilyFocusTo(engine::Transform* facilityTransform, float duration,
+                            std::function<void()> onFocus = {});
+    float FocusDuration() const { return _focusDuration; }
+
+    // --- pooled effects ---
+    void PlayActivatedEffectAt(const engine::Vector3& position);
+    void PlayGradeUpEffectAt(const engine::Vector3& position);
+    void PlayCustomerEffectAt(const engine::Vector3& position);
+    void PlayAreaActivatedEffectsAt(const std::vector<engine::Vector3>& effectPositions);
+    // The rising money text where money was collected.
     void PlayAddMoneyEffectAt(const engine::Vector3& position, int money);
-    void PlayActivatedEffectAt(const engine::Vector3& position) { (void)position; }
-    void GameShopPanelOpen() {}
+
+    // --- relays and panels ---
+    void UpdateAssistantMoveSpeedGrade(int grade);
+    void UpdateAssistantMaxStockGrade(int grade);
+    void UpdateAssistStockTimeGrade(int grade);
+    void GameShopPanelOpen();
+    void OpenConfigPanel();
+    void CloseConfigPanel();
+
+    // The entry of the sales-goal item list at `index`; out of range names "index".
+    static ItemType ItemTypeIndex(int index);
+    // The entry of the field-item list at `index`; out of range names "index".
+    static ItemType ItemTypeOfTreatmentItemIndex(int index);
 
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:
@@ -158,6 +196,11 @@ private:
     void LinkAreas(int goalAreaNum);
     void SkinStage(int stageIndex);
     void SavePermanentStore();
+    void InitializeSalesGoal();
+    bool AchievedSalesGoal() const;
+    void SwitchCameraTo(engine::VirtualCamera* nextCamera);
+    // One pooled particle effect at `position`, turned to point up, playing.
+    void PlayParticleAt(const engine::Template& original, const engine::Vector3& position);
     Customer* TakeCustomer(const engine::Template& original, engine::Transform* parent, bool withCollider);
 
     Store::PermanentStore* _permanentStore = nullptr;
@@ -169,6 +212,10 @@ private:
     std::vector<int> _customerPatternList;
     // What a money package dropped by a VIP guest is worth.
     int vipCustomerMoney = 0;
+    bool _stageIsCleared = false;
+    // The master list of the stage itself.
+    const SalesGoal* _salesGoal = nullptr;
+    float _focusDuration = 0.0f;
     engine::Ref<engine::Transform> _collectableItemPool;
     engine::Ref<engine::Transform> _customerPool;
     engine::Ref<engine::Transform> _effectrPool;

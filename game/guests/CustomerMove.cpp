@@ -162,10 +162,8 @@ void CustomerMove::SetCustomerMove(Bed* bed) {
 }
 
 void CustomerMove::EndTutorial(engine::Ref<Customer> customer, bool finish) {
-    // FIXME: show the guest with Game::TemporarilyFocusTo(guest, 2.5 s, no callback) once the
-    // stage has its focus camera; until then the introduction only opens VIP guests.
-    (void)customer;
-    (void)kTutorialFocusSeconds;
+    // The camera shows the first VIP guest on its way.
+    if (customer) _gameScript->TemporarilyFocusTo(customer->GetTransform(), kTutorialFocusSeconds);
     _tutorialFocus = false;
     if (finish) _state->isTutorial = false;
     _state->vipEnable = true;

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/ObjectPoolManager.h"
+#include "engine/core/GameObject.h"
 #include "scene/Scenes.h"
 #include "tests/support/EngineTest.h"
 
@@ -39,6 +40,11 @@ protected:
         engine::Application::ClearFatalError();
         engine::Application::SetAssetsPath(_previousAssets);
         std::filesystem::remove_all(_data);
+    }
+
+    // Closes the start panel as the player's tap does, which gives the character control.
+    static void CloseStartPanel() {
+        if (engine::GameObject* panel = engine::GameObject::Find("GameStartPanel")) panel->SetActive(false);
     }
 
 private:

@@ -41,7 +41,7 @@
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
-#include "game/ui/SalesGoalBalloon.h"
+#include "game/economy/SalesGoalBalloon.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
 
@@ -167,9 +167,12 @@ TEST_F(StageSceneTest, TheSceneHoldsWhatTheGamesPartsLookFor) {
     ASSERT_NE(engine::Camera::Main(), nullptr);
     EXPECT_NE(engine::Camera::Main()->GetComponent<engine::CameraBrain>(), nullptr);
 
-    // The panels are closed; the money counter and the balloon stand.
-    const std::vector<const engine::Component*> panels = {game.gameStartPanel, game.gameClearPanel,
-                                                          game.gameShopPanel, game.configPanel};
+    // The start panel holds the stage; the other panels are closed; the money counter and the
+    // balloon stand.
+    ASSERT_NE(game.gameStartPanel, nullptr);
+    EXPECT_TRUE(game.gameStartPanel->GetGameObject()->ActiveSelf());
+    const std::vector<const engine::Component*> panels = {game.gameClearPanel, game.gameShopPanel,
+                                                          game.configPanel};
     for (const engine::Component* panel : panels) {
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->GetGameObject()->ActiveSelf()) << panel->Name();

@@ -30,6 +30,7 @@ protected:
         engine::ConnectInterfaceToInput(*engine);
         engine->LoadScene(scene::kStageScene);
         RunFrames(2);
+        CloseStartPanel();
         player = GameObject::FindWithTag("Player");
         ASSERT_NE(player, nullptr);
     }

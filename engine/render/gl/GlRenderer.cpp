@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -206,8 +210,15 @@ struct GlRenderer::Impl {
         shadowProgram = Link(prefix, glsl::kQuadVertex, glsl::kShadowFragment, "shadow");
         const std::string outlined = std::string(prefix) + "#define OUTLINES\n";
         compositePrograms[0] = Link(prefix, glsl::kFullscreenVertex, glsl::kCompositeFragment, "composite");
+        static std::string alt;
+        if (const char* file = std::getenv("PERF_COMP")) {
+            FILE* f = std::fopen(file, "r");
+            char buf[65536];
+            alt.assign(buf, std::fread(buf, 1, sizeof buf, f));
+            std::fclose(f);
+        }
         compositePrograms[1] =
-            Link(outlined.c_str(), glsl::kFullscreenVertex, glsl::kCompositeFragment, "outline");
+            Link(outlined.c_str(), glsl::kFullscreenVertex, alt.empty() ? glsl::kCompositeFragment : alt.c_str(), "outline");
         compositePrograms[2] = Link((outlined + "#define PERSPECTIVE\n").c_str(), glsl::kFullscreenVertex,
                                     glsl::kCompositeFragment, "outline in perspective");
         glGenBuffers(1, &instanceBuffer);
@@ -946,6 +957,22 @@ struct GlRenderer::Impl {
         glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
 
+        static const bool split = std::getenv("PERF_SPLIT");
+        auto tick = [&](int k) {
+            if (!split) return;
+            auto cpu = [] { timespec t; clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t); return t.tv_sec * 1e3 + t.tv_nsec * 1e-6; };
+            static double acc[8], sub[8]; static int n = 0; static double last = cpu();
+            static auto lastw = std::chrono::steady_clock::now();
+            auto mid = std::chrono::steady_clock::now();
+            if (k > 0) glFinish();
+            double now = cpu();
+            if (k > 0) acc[k] += now - last;
+            if (k > 0) sub[k] += std::chrono::duration<double, std::milli>(mid - lastw).count();
+            last = now;
+            lastw = std::chrono::steady_clock::now();
+            if (k == 6 && ++n % 300 == 0) { std::fprintf(stderr, "[submit wall / all-thread cpu] clear %.2f/%.2f opaque %.2f/%.2f shadows %.2f/%.2f rest %.2f/%.2f composite %.2f/%.2f hud %.2f/%.2f\n", sub[1]/n, acc[1]/n, sub[2]/n, acc[2]/n, sub[3]/n, acc[3]/n, sub[4]/n, acc[4]/n, sub[5]/n, acc[5]/n, sub[6]/n,acc[6]/n); }
+        };
+        tick(0);
         if (Camera* camera = Camera::Main()) {
             const Matrix4x4 view = camera->ViewMatrix();
             const Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
@@ -954,6 +981,7 @@ struct GlRenderer::Impl {
             glFrontFace(glm::determinant(Matrix4x4(glm::mat3(view))) < 0.0f ? GL_CW : GL_CCW);
             SetFrustum(viewProj);
             Collect(*camera, view);
+            tick(1);
 
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
@@ -962,19 +990,23 @@ struct GlRenderer::Impl {
             glCullFace(GL_BACK);
             glDisable(GL_BLEND);
             DrawOpaque(viewProj, look);
-
+            tick(2);
             DrawShadows(viewProj, look);
+            tick(3);
             glEnable(GL_CULL_FACE);
             DrawTransparent(viewProj, look);
             DrawSprites(*camera, viewProj, view);
             DrawParticles(*camera, viewProj);
             DrawLayer(list, true, viewProj, h);
+            tick(4);
         }
 
         Composite(Camera::Main(), look, w, h);
+        tick(5);
         glViewport(0, 0, w, h);
         DrawLayer(list, false, glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f), h);
 
+        tick(6);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         if (frame % 60 == 0) Evict();

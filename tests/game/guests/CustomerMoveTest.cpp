@@ -260,7 +260,8 @@ TEST_F(VipTutorialTest, TheThirdRequestFirstSendsAVipToTheDirtyBed) {
     for (Customer* guest : ActiveGuests()) forClean += guest->TargetBed() == clean ? 1 : 0;
     EXPECT_EQ(forClean, 3) << "the request's own guest comes as well";
     Run(0.1);
-    // The VIP set off at once: the introduction is over for good.
+    // The VIP set off at once: the camera shows it, and the introduction is over for good.
+    EXPECT_FLOAT_EQ(game->FocusDuration(), 2.5f);
     EXPECT_FALSE(state->isTutorial);
     EXPECT_TRUE(state->vipEnable);
     EXPECT_TRUE(BedAt(0)->enabledVip);

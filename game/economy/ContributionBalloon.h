@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+#include "game/core/ItemType.h"
+#include "game/economy/ItemCountRow.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class SmoothScaler;
+
+// The count balloon over a contribution area: what the next grade-up of its unlock still
+// needs, with the player grade it asks for or its level.
+class ContributionBalloon : public engine::Component {
+public:
+    engine::Image* iconPlayerGrade2 = nullptr;
+    engine::Image* iconPlayerGrade3 = nullptr;
+    std::vector<engine::Image*> iconsMillByGrade;
+    std::vector<engine::Image*> iconsDonutsFactoryByGrade;
+    std::vector<engine::Image*> iconDonuts;
+    engine::Text* gradeText = nullptr;
+    // Bodies by row count (at rows - 1): a first-level grade-up, a higher level, anything else.
+    std::vector<engine::Image*> balloonsPlain;
+    std::vector<engine::Image*> balloonsForGradeUp;
+    std::vector<engine::Image*> balloonsForFacility;
+    std::vector<ItemCountRow*> itemCountRows;
+    // The level label's colour, by level.
+    std::vector<engine::Color> colorsByGrade;
+    // Icons asking for player grade 1, 2 and 3.
+    std::vector<engine::Image*> iconRequiredPlayerGrades;
+
+    // `grade` is the level of the next grade-up target. A target the balloon does not know is
+    // an out-of-range error naming "target".
+    void Show(GradeUpTarget target, int grade, const ItemCountList& remains);
+    void UpdateRequiredCounts(const ItemCountList& remains);
+    void Hide();
+    void Expand();
+    void Shrink();
+
+    // The size it starts at and shrinks back to, as a fraction of full size: a scene setting,
+    // taken when the balloon is enabled. Once Show shows the balloon, it stays at full size.
+    float ShrinkRatio() const { return _shrinkRatio; }
+    void SetShrinkRatio(float ratio) { _shrinkRatio = ratio; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    SmoothScaler* _smoothScaler = nullptr;
+    float _shrinkRatio = 1.0f;
+};

@@ -1,0 +1,290 @@
+#include "scene/StageBalloons.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Core.h"
+#include "engine/render/Material.h"
+#include "engine/render/gl/DirectionalLight.h"
+#include "engine/render/gl/Layer2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/ItemType.h"
+#include "game/economy/ContributionBalloon.h"
+#include "game/economy/ItemCountRow.h"
+#include "game/economy/SalesGoalBalloon.h"
+#include "game/ui/LookAtMainCamera.h"
+#include "game/ui/SmoothScaler.h"
+#include "scene/StageLooks.h"
+
+namespace scene {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// The stage camera's tilt, which the balloons face; they follow the main camera from then on.
+const Vector3 kCameraAngles{50.0f, 0.0f, 0.0f};
+// One canvas pixel is a centimetre: a one-row balloon is 2.4 m wide, readable at the stage
+// camera's 14 m of view height.
+constexpr float kMetresPerPixel = 0.01f;
+
+// The balloon's layout in canvas pixels, about the top of its rows.
+constexpr int kRows = 3;
+constexpr float kWidth = 240.0f;
+constexpr float kPadding = 12.0f;
+constexpr float kRowHeight = 64.0f;
+constexpr float kHeader = 50.0f;    // the level label's strip over a grade-up body
+constexpr float kTailSize = 26.0f;  // a square turned into a diamond; its lower half shows
+const float kTailDrop = kTailSize * 0.70710678f;
+// The balloon's own origin is the tip of a one-row balloon's tail, so that it grows out of the
+// place it points at; the rows start this far above it.
+const float kRowsTop = 2.0f * kPadding + kRowHeight + kTailDrop;
+
+// The level label's colour by level: levels 0 and 1 never show one, level 2 is blue, and the
+// balloon turns anything higher red.
+const std::vector<Color> kColorsByGrade = {
+    {0.45f, 0.45f, 0.5f}, {0.45f, 0.45f, 0.5f}, {0.24f, 0.52f, 0.92f}};
+
+namespace palette {
+constexpr Color body{0.995f, 0.99f, 0.975f};
+constexpr Color facilityBody{0.86f, 0.93f, 1.0f};
+constexpr Color count{0.24f, 0.23f, 0.3f};
+constexpr Color coin{1.0f, 0.8f, 0.2f};
+constexpr Color coinMark{0.72f, 0.48f, 0.05f};
+// The player-grade badges, grade 1 to 3.
+constexpr Color badges[] = {{0.36f, 0.74f, 0.45f}, {0.3f, 0.56f, 0.95f}, {0.64f, 0.42f, 0.9f}};
+constexpr Color badgeMark{1.0f, 1.0f, 1.0f};
+}  // namespace palette
+
+// A rectangle centred on `centre` in its parent's rectangle (which may be a point).
+engine::RectTransform* Place(GameObject& parent, std::string name, const Vector2& centre, const Vector2& size) {
+    GameObject* object = GameObject::Create(std::move(name));
+    object->GetTransform()->SetParent(parent.GetTransform(), false);
+    auto* rect = engine::RectTransform::Ensure(*object);
+    rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rect->SetPivot(Vector2(0.5f));
+    rect->SetAnchoredPosition(centre);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// Pictures only: the pointer goes through a balloon to the joystick below.
+engine::Image* Picture(GameObject& object, const std::shared_ptr<engine::Sprite>& sprite, const Color& color) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->sprite = sprite;
+    if (sprite == engine::Layer2D::Current().RoundedRectSprite()) image->type = engine::ImageType::Sliced;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Text* Label(GameObject& parent, std::string name, const Vector2& centre, const Vector2& size,
+                    float fontSize, const Color& color, std::string text) {
+    auto* label = Place(parent, std::move(name), centre, size)->GetGameObject()->AddComponent<engine::Text>();
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = color;
+    label->raycastTarget = false;
+    label->SetText(std::move(text));
+    return label;
+}
+
+float RowCentre(int row) {
+    return kRowsTop - kPadding - kRowHeight * (static_cast<float>(row) + 0.5f);
+}
+
+// The world-space canvas and, below it, the balloon's own object at unit scale (the canvas
+// holds the centimetre scale, so the balloon's scale is the ratio its scaler eases). The
+// balloon's object is left inactive for its component to be set up before it is enabled.
+GameObject* MakeBalloonObject(GameObject& parent, const char* name, const Vector3& localPosition) {
+    GameObject* canvasObject = AddChild(parent, name);
+    canvasObject->GetTransform()->SetEulerAngles(kCameraAngles);
+    canvasObject->GetTransform()->SetLocalScale(Vector3(kMetresPerPixel));
+    canvasObject->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    engine::RectTransform::Ensure(*canvasObject)->SetSizeDelta(Vector2(kWidth, 2.0f * kRowsTop));
+    // A new rectangle writes its own anchored position (zero) into the object's x and y; placed
+    // now, the rectangle takes the place over.
+    canvasObject->GetTransform()->SetLocalPosition(localPosition);
+    canvasObject->AddComponent<LookAtMainCamera>();
+
+    GameObject& balloon = *Place(*canvasObject, "Balloon", Vector2(0.0f), Vector2(0.0f))->GetGameObject();
+    balloon.SetActive(false);
+    balloon.AddComponent<SmoothScaler>();
+    return &balloon;
+}
+
+// The bodies for one to three rows, each with its tail under the middle. `header` raises the
+// top for a strip over the rows.
+std::vector<engine::Image*> AddBodies(GameObject& balloon, const std::string& name, const Color& color,
+                                      float header) {
+    const auto& rounded = engine::Layer2D::Current().RoundedRectSprite();
+    const auto& square = engine::Layer2D::Current().WhiteSprite();
+    std::vector<engine::Image*> bodies;
+    for (int rows = 1; rows <= kRows; ++rows) {
+        const float bottom = kRowsTop - 2.0f * kPadding - kRowHeight * static_cast<float>(rows);
+        const float top = kRowsTop + header;
+        engine::RectTransform* rect = Place(balloon, name + std::to_string(rows),
+                                            Vector2(0.0f, (top + bottom) * 0.5f), Vector2(kWidth, top - bottom));
+        bodies.push_back(Picture(*rect->GetGameObject(), rounded, color));
+        // Drawn after the body in the body's colour, so only the half below its edge shows.
+        engine::RectTransform* tail = Place(*rect->GetGameObject(), "Tail", Vector2(0.0f, -(top - bottom) * 0.5f),
+                                            Vector2(kTailSize));
+        tail->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, 45.0f));
+        Picture(*tail->GetGameObject(), square, color);
+        // Show picks the body it needs.
+        rect->GetGameObject()->SetActive(false);
+    }
+    return bodies;
+}
+
+// A row: a gold coin with a "$" for money and the count beside it.
+std::vector<ItemCountRow*> AddRows(GameObject& balloon) {
+    const auto& disc = engine::Layer2D::Current().CircleSprite();
+    std::vector<ItemCountRow*> rows;
+    for (int i = 0; i < kRows; ++i) {
+        GameObject& object =
+            *Place(balloon, "ItemCountRow" + std::to_string(i), Vector2(0.0f, RowCentre(i)),
+                   Vector2(kWidth, kRowHeight))
+                 ->GetGameObject();
+        GameObject& icon =
+            *Place(object, "IconMoney", Vector2(-kWidth * 0.5f + 46.0f, 0.0f), Vector2(50.0f))->GetGameObject();
+        auto* row = object.AddComponent<ItemCountRow>();
+        row->iconMoney = Picture(icon, disc, palette::coin);
+        Label(icon, "Mark", Vector2(0.0f, 1.0f), Vector2(50.0f), 34.0f, palette::coinMark, "$");
+        // The count takes the room right of the coin.
+        constexpr float left = -kWidth * 0.5f + 78.0f, right = kWidth * 0.5f - 10.0f;
+        row->countText = Label(object, "CountText", Vector2((left + right) * 0.5f, 0.0f),
+                               Vector2(right - left, kRowHeight), 46.0f, palette::count, "0");
+        rows.push_back(row);
+        object.SetActive(false);
+    }
+    return rows;
+}
+
+// A badge over the balloon asking for the player at `grade`: a coloured pill with a person and
+// "Lv 2".
+engine::Image* AddRequiredGradeBadge(GameObject& balloon, int grade) {
+    const auto& rounded = engine::Layer2D::Current().RoundedRectSprite();
+    const auto& disc = engine::Layer2D::Current().CircleSprite();
+    GameObject& badge = *Place(balloon, "IconRequiredPlayerGrade" + std::to_string(grade),
+                               Vector2(0.0f, kRowsTop + 24.0f), Vector2(136.0f, 52.0f))
+                             ->GetGameObject();
+    engine::Image* pill = Picture(badge, rounded, palette::badges[grade - 1]);
+    Picture(*Place(badge, "Head", Vector2(-40.0f, 8.0f), Vector2(18.0f))->GetGameObject(), disc,
+            palette::badgeMark);
+    Picture(*Place(badge, "Shoulders", Vector2(-40.0f, -11.0f), Vector2(30.0f, 16.0f))->GetGameObject(), rounded,
+            palette::badgeMark);
+    Label(badge, "Grade", Vector2(14.0f, 0.0f), Vector2(84.0f, 52.0f), 32.0f, palette::badgeMark,
+          "Lv " + std::to_string(grade));
+    badge.SetActive(false);
+    return pill;
+}
+
+}  // namespace
+
+SalesGoalBalloon* BuildSalesGoalBalloon(GameObject& parent, const StageLooks& /*looks*/,
+                                        const Vector3& localPosition) {
+    GameObject* object = MakeBalloonObject(parent, "SalesGoalBalloon", localPosition);
+    auto* balloon = object->AddComponent<SalesGoalBalloon>();
+    balloon->balloons = AddBodies(*object, "Balloon", palette::body, 0.0f);
+    balloon->itemCountRows = AddRows(*object);
+    // Slightly smaller while the player is away, full size at the counter.
+    balloon->SetShrinkRatio(0.8f);
+    object->SetActive(true);
+    return balloon;
+}
+
+ContributionBalloon* BuildContributionBalloon(GameObject& parent, const StageLooks& /*looks*/,
+                                              const Vector3& localPosition) {
+    GameObject* object = MakeBalloonObject(parent, "ContributionBalloon", localPosition);
+    auto* balloon = object->AddComponent<ContributionBalloon>();
+    balloon->balloonsPlain = AddBodies(*object, "BalloonPlain", palette::body, 0.0f);
+    balloon->balloonsForGradeUp = AddBodies(*object, "BalloonForGradeUp", palette::body, kHeader);
+    balloon->balloonsForFacility = AddBodies(*object, "BalloonForFacility", palette::facilityBody, 0.0f);
+    balloon->itemCountRows = AddRows(*object);
+    balloon->gradeText = Label(*object, "GradeText", Vector2(0.0f, kRowsTop + kHeader * 0.5f - 2.0f),
+                               Vector2(kWidth, kHeader), 32.0f, kColorsByGrade.back(), "LEVEL");
+    balloon->colorsByGrade = kColorsByGrade;
+    for (int grade = 1; grade <= 3; ++grade) {
+        balloon->iconRequiredPlayerGrades.push_back(AddRequiredGradeBadge(*object, grade));
+    }
+    // No stage builds mills or doughnut factories, so their icons are left out; the player
+    // grade icons are never shown either.
+    balloon->gradeText->GetGameObject()->SetActive(false);
+    object->SetActive(true);
+    return balloon;
+}
+
+// --- the viewing scene ------------------------------------------------------------------------
+
+namespace {
+
+void BuildBalloonShowcase() {
+    const std::shared_ptr<const StageLooks> looks = StageLooks::Make();
+
+    // The stage camera: 50 degrees down, orthographic size 7, from where it follows the player.
+    const Vector3 focus(0.0f, 0.0f, 1.0f);
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag(engine::Camera::kMainCameraTag);
+    cameraObject->GetTransform()->SetPosition(focus + Vector3(0.0f, 15.3f, -12.9f));
+    cameraObject->GetTransform()->SetEulerAngles(kCameraAngles);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 7.0f;
+    camera->farClipPlane = 200.0f;
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform()->SetEulerAngles({55.0f, -35.0f, 0.0f});
+    sun->AddComponent<engine::DirectionalLight>();
+
+    GameObject* floor = GameObject::Create("Floor");
+    AddPart(*floor, "Ground", looks->plane, looks->groundByStage[0], Vector3(0.0f), Vector3(40.0f, 1.0f, 40.0f));
+
+    // Each balloon over a pay pad, as over an area or the selling point; nobody stands on them,
+    // so the sales goal balloon is shrunk.
+    auto spot = [&](const char* name, const Vector3& at) {
+        GameObject* place = GameObject::Create(name);
+        place->GetTransform()->SetPosition(at);
+        AddPart(*place, "Floor", looks->cube, looks->fieldByStage[0], Vector3(0.0f, 0.0f, 0.0f),
+                Vector3(3.0f, 0.06f, 3.0f));
+        AddPart(*place, "Mark", looks->cylinder, looks->payPad, Vector3(0.0f, 0.04f, 0.0f),
+                Vector3(1.6f, 0.02f, 1.6f));
+        return place;
+    };
+    using enum ItemType;
+    const Vector3 over(0.0f, 2.2f, 0.0f);
+
+    SalesGoalBalloon* sales = BuildSalesGoalBalloon(*spot("Goal", {-3.6f, 0.0f, 4.0f}), *looks, over);
+    sales->Show(1);
+    sales->UpdateRequiredCounts({{Money, 1250}});
+
+    ContributionBalloon* money = BuildContributionBalloon(*spot("Area", {0.0f, 0.0f, 4.0f}), *looks, over);
+    money->Show(GradeUpTarget::SelfGrade, 1, {{Money, 500}});
+
+    ContributionBalloon* grade = BuildContributionBalloon(*spot("Bed", {3.6f, 0.0f, 4.0f}), *looks, over);
+    grade->Show(GradeUpTarget::OpenCondition2, 1, {});
+
+    ContributionBalloon* level = BuildContributionBalloon(*spot("Level", {-3.6f, 0.0f, -1.0f}), *looks, over);
+    level->Show(GradeUpTarget::SelfGrade, 3, {{Money, 2400}});
+
+    ContributionBalloon* asks = BuildContributionBalloon(*spot("Slot", {0.0f, 0.0f, -1.0f}), *looks, over);
+    asks->Show(GradeUpTarget::OpenCondition1, 2, {{Money, 12000}, {FieldItem1, 3}});
+
+    ContributionBalloon* rows = BuildContributionBalloon(*spot("Facility", {3.6f, 0.0f, -1.0f}), *looks, over);
+    rows->Show(GradeUpTarget::None, 1, {{Money, 90}, {FieldItem2, 4}, {Money, 7}});
+}
+
+}  // namespace
+
+void RegisterBalloonShowcase(engine::Engine& engine) {
+    engine.RegisterScene(kBalloonShowcaseScene, BuildBalloonShowcase);
+}
+
+}  // namespace scene

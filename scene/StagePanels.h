@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+class GameClearPanel;
+class GameStartPanel;
+class WorldMapPanel;
+
+namespace scene {
+
+// The full-screen panels that frame a stage, each built closed (inactive) as the last child of
+// `canvas`, a screen-space canvas laid out for a 1080 x 1920 portrait phone. Their content
+// keeps to the screen's safe area and reads on a phone held upright as well as in a landscape
+// desktop window.
+
+// A card naming the stage, the state it stands for and its sales goal (filled from the saved
+// progress and the tables each time the panel opens), over "Tap to start". A tap anywhere
+// closes the panel, which gives the player control.
+GameStartPanel* BuildGameStartPanel(engine::GameObject& canvas);
+
+// "STAGE CLEAR!" with the stamp that comes down on the card and the breathing NEXT button.
+GameClearPanel* BuildGameClearPanel(engine::GameObject& canvas);
+
+// The road trip so far: a map of the twenty states, the cleared ones ticked, the last one
+// stamped, the next one highlighted with a blinking arrow to it, its name and a NEXT button.
+WorldMapPanel* BuildWorldMapPanel(engine::GameObject& canvas);
+
+}  // namespace scene
