@@ -49,6 +49,7 @@
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
+#include "scene/StagePanels.h"
 #include "scene/StageLooks.h"
 #include "scene/StageTemplates.h"
 
@@ -595,8 +596,6 @@ Interface BuildInterface(Game& game) {
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
-    ui.gameStartPanel = AddPanel<GameStartPanel>(*canvasObject, "GameStartPanel", "Welcome!", shade);
-    ui.gameClearPanel = AddPanel<GameClearPanel>(*canvasObject, "GameClearPanel", "Stage clear!", shade);
     ui.gameShopPanel = AddPanel<GameShopPanel>(*canvasObject, "GameShopPanel", "Upgrades", shade);
     ui.configPanel = BuildConfigPanel(*canvasObject, game, shade);
     // The settings button at the top right, clear of the notch.
@@ -609,6 +608,9 @@ Interface BuildInterface(Game& game) {
     gear->GetGameObject()->GetComponent<engine::Image>()->sprite = shapes.CircleSprite();
     gear->GetGameObject()->GetComponent<engine::Image>()->type = engine::ImageType::Simple;
     AddLabel(*gear->GetGameObject(), "\u2699", 72.0f, engine::Color(1.0f, 1.0f, 1.0f));
+    // The stage's own panels over everything else.
+    ui.gameStartPanel = BuildGameStartPanel(*canvasObject);
+    ui.gameClearPanel = BuildGameClearPanel(*canvasObject);
     return ui;
 }
 

@@ -953,9 +953,9 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const float clear[4] = {look.clearColor.r, look.clearColor.g, look.clearColor.b, 1.0f};
-        glClearBufferfv(GL_COLOR, 0, clear);
+        if (!std::getenv("PERF_NOCLEARC")) glClearBufferfv(GL_COLOR, 0, clear);
         glClearDepthf(1.0f);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!std::getenv("PERF_NOCLEARD")) glClear(GL_DEPTH_BUFFER_BIT);
 
         static const bool split = std::getenv("PERF_SPLIT");
         auto tick = [&](int k) {
