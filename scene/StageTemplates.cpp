@@ -260,11 +260,12 @@ engine::ParticleSystem* AddMoneyEffect(GameObject& area) {
     coins->duration = 1.0f;
     coins->looping = true;
     coins->playOnAwake = false;
-    coins->startLifetime = engine::FloatRange(0.4f, 0.6f);
-    coins->startSpeed = engine::FloatRange(2.5f, 3.5f);
-    coins->startSize = engine::FloatRange(0.12f, 0.18f);
-    coins->startColor = engine::ColorRange(engine::Color(1.0f, 0.78f, 0.2f), engine::Color(1.0f, 0.9f, 0.45f));
-    coins->gravityModifier = 0.8f;
+    coins->startLifetime = engine::FloatRange(0.5f, 0.7f);
+    coins->startSpeed = engine::FloatRange(3.5f, 4.5f);
+    coins->startSize = engine::FloatRange(0.2f, 0.28f);
+    // Deeper than the pad's yellow, so they stand out against it.
+    coins->startColor = engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
+    coins->gravityModifier = 1.0f;
     coins->rateOverTime = 24.0f;
     coins->shape = engine::ParticleShape::Cone;
     coins->radius = 0.3f;

@@ -45,9 +45,6 @@ public:
     // Shows what the next grade-up still needs on the balloon, or hides it.
     void UpdateDisplayCounts();
 
-    // Seconds until the next tick may happen; below 0 while nobody pays.
-    float ContributingTimeout() const { return _contributingTimeout; }
-
 protected:
     void Start() override;
     void Update() override;

@@ -363,7 +363,8 @@ TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
               (std::vector<engine::Transform*>{game.gameShop->GetTransform(), slot->GetTransform()}));
 
     EXPECT_TRUE(first->ActiveInHierarchy()) << "nothing leads to the first area";
-    EXPECT_TRUE(game.BedList()[0]->GetGameObject()->ActiveInHierarchy());
+    // The bed's own lock stands in the area; the area's lock shows it once the area is bought.
+    EXPECT_TRUE(game.BedList()[0]->GetComponentInParent<OpenConditionController>(true)->GetGameObject()->ActiveSelf());
     for (GameObject* hidden : {second, third, slot, game.goalObj}) {
         EXPECT_FALSE(hidden->ActiveSelf()) << hidden->Name() << " waits for the lock before it";
     }
