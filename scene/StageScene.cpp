@@ -493,7 +493,6 @@ ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Colo
         GameObject& switchObject = *switchRect->GetGameObject();
         auto* face = switchObject.AddComponent<engine::Image>();
         face->sprite = onSprite;
-        face->type = engine::ImageType::Sliced;
         auto* button = switchObject.AddComponent<engine::Button>();
         button->targetGraphic = engine::Ref<engine::Graphic>(face);
         engine::RectTransform* knob = AddRect(switchObject, "Knob", Vector2(0.5f), Vector2(0.5f), Vector2(62.0f, 0.0f),
@@ -511,10 +510,10 @@ ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Colo
         look->label = state;
         return button;
     };
-    panel->soundButton = addSwitch("Sound", "Sound", 70.0f);
-    panel->vibrationButton = addSwitch("Vibration", "Vibration", -90.0f);
+    panel->soundButton = addSwitch("Sound", "Sound", 100.0f);
+    panel->vibrationButton = addSwitch("Vibration", "Vibration", -50.0f);
     engine::Ref<Game> owner(&game);
-    AddButton(cardObject, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 90.0f), Vector2(360.0f, 110.0f), "CLOSE",
+    AddButton(cardObject, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 45.0f), Vector2(360.0f, 110.0f), "CLOSE",
               engine::Color(0.95f, 0.55f, 0.3f), [owner] {
                   if (owner) owner->CloseConfigPanel();
               });
