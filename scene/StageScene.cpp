@@ -488,7 +488,7 @@ ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Colo
             AddRect(cardObject, name, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, y), Vector2(620.0f, 130.0f));
         engine::Text* text = AddLabel(*row->GetGameObject(), caption, 56.0f, engine::Color(0.28f, 0.26f, 0.34f));
         text->alignment = engine::TextAnchor::MiddleLeft;
-        engine::RectTransform* switchRect = AddRect(*row->GetGameObject(), "Switch", Vector2(1.0f, 0.5f),
+        engine::RectTransform* switchRect = AddRect(*row->GetGameObject(), std::string(name) + "Switch", Vector2(1.0f, 0.5f),
                                                     Vector2(1.0f, 0.5f), Vector2(-110.0f, 0.0f), Vector2(220.0f, 100.0f));
         GameObject& switchObject = *switchRect->GetGameObject();
         auto* face = switchObject.AddComponent<engine::Image>();

@@ -1,0 +1,80 @@
+// The shipped stage's interface as a player meets it, through taps on the screen: the start panel
+// closes on a tap and gives the character control; the gear opens the settings, whose switches
+// save at once, and CLOSE gives control back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/InterfaceInput.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Game.h"
+#include "game/player/PlayerMove.h"
+#include "game/store/ConfigStore.h"
+#include "game/ui/ConfigPanel.h"
+#include "game/ui/GameStartPanel.h"
+#include "scene/Scenes.h"
+#include "tests/scene/ShippedStageTest.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+class StageInterfaceTest : public test::ShippedStageTest {
+protected:
+    void SetUp() override {
+        test::ShippedStageTest::SetUp();
+        engine::Screen::Reset();
+        engine::ConnectInterfaceToInput(*engine);
+        engine->LoadScene(scene::kStageScene);
+        RunFrames(2);
+        game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
+    }
+    // A finger down and up at `pixels`.
+    void Tap(const Vector2& pixels) {
+        engine::Input::Push(engine::PointerEvent::MouseDown(pixels));
+        RunFrames(1);
+        engine::Input::Push(engine::PointerEvent::MouseUp(pixels));
+        RunFrames(2);
+    }
+    // A tap on the middle of the named object's rectangle.
+    void TapOn(const std::string& name) {
+        GameObject* object = GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const engine::PixelRect rect = object->GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_GT(rect.width, 0.0f) << name;
+        Tap((rect.Min() + rect.Max()) * 0.5f);
+    }
+    bool CanMove() const { return game->playerMove->InputEnabled(); }
+
+    Game* game = nullptr;
+};
+
+TEST_F(StageInterfaceTest, ATapClosesTheStartPanelAndTheSettingsSaveAtOnce) {
+    ASSERT_TRUE(game->gameStartPanel->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(CanMove());
+    Tap(Vector2(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f));
+    EXPECT_FALSE(game->gameStartPanel->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(CanMove());
+
+    TapOn("ConfigButton");
+    ASSERT_TRUE(game->configPanel->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(CanMove());
+    const bool soundBefore = Store::ConfigStore::Instance().soundEnabled;
+    TapOn("SoundSwitch");
+    EXPECT_NE(Store::ConfigStore::Instance().soundEnabled, soundBefore);
+    const std::string saved = engine::Prefs::GetString(Store::ConfigStore::PrefsKey, "");
+    EXPECT_NE(saved.find(soundBefore ? R"("soundEnabled":false)" : R"("soundEnabled":true)"), std::string::npos)
+        << saved;
+
+    TapOn("Close");
+    EXPECT_FALSE(game->configPanel->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(CanMove());
+}
+
+}  // namespace
