@@ -596,6 +596,13 @@ Interface BuildInterface(Game& game) {
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
     ui.gameShopPanel = AddPanel<GameShopPanel>(*canvasObject, "GameShopPanel", "Upgrades", shade);
+    // Until the shop sells its upgrades, its card at least lets the player walk on.
+    engine::Ref<GameShopPanel> shopPanel(ui.gameShopPanel);
+    GameObject* shopCard = ui.gameShopPanel->GetTransform()->Find("Card")->GetGameObject();
+    AddButton(*shopCard, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 45.0f), Vector2(360.0f, 110.0f), "CLOSE",
+              engine::Color(0.95f, 0.55f, 0.3f), [shopPanel] {
+                  if (shopPanel) shopPanel->Close();
+              });
     ui.configPanel = BuildConfigPanel(*canvasObject, game, shade);
     // The settings button at the top right, clear of the notch.
     engine::Ref<Game> owner(&game);

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/player/PlayerMove.h"
+#include "game/shop/GameShopPanel.h"
 #include "game/store/ConfigStore.h"
 #include "game/ui/ConfigPanel.h"
 #include "game/ui/GameStartPanel.h"
@@ -74,6 +75,16 @@ TEST_F(StageInterfaceTest, ATapClosesTheStartPanelAndTheSettingsSaveAtOnce) {
 
     TapOn("Close");
     EXPECT_FALSE(game->configPanel->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(CanMove());
+}
+
+TEST_F(StageInterfaceTest, TheShopPanelLetsThePlayerWalkOnWithCLOSE) {
+    Tap(Vector2(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f));
+    game->GameShopPanelOpen();
+    ASSERT_TRUE(game->gameShopPanel->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(CanMove());
+    TapOn("Close");
+    EXPECT_FALSE(game->gameShopPanel->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(CanMove());
 }
 
