@@ -55,7 +55,7 @@ const std::vector<OptionRule>& OptionTable() {
              o.seed = seed;
              return std::string();
          }},
-        {"--data-dir", "DIR", "where saves live (default: the user's data directory)",
+        {"--data-dir", "DIR", "where saves live (default: the user's data directory; --autoplay: a new one)",
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--data-dir needs a folder");
              o.dataDir = value;
@@ -105,6 +105,17 @@ const std::vector<OptionRule>& OptionTable() {
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--scene needs a name");
              o.scene = value;
+             return std::string();
+         }},
+        {"--autoplay", nullptr, "let the bot play (headless: as fast as the machine allows)",
+         [](Options& o, const std::string&) {
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"--report", "FILE", "with --autoplay: write the bot's report (JSON) to FILE",
+         [](Options& o, const std::string& value) {
+             if (value.empty()) return std::string("--report needs a file");
+             o.reportFile = value;
              return std::string();
          }},
         {"--help", nullptr, "show this help (also -h)",
@@ -163,6 +174,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "use --print-pref or --list-prefs, not both";
     } else if (!o.recordFile.empty() && !o.replayFile.empty()) {
         result.error = "use --record or --replay, not both";
+    } else if (!o.reportFile.empty() && !o.autoplay) {
+        result.error = "--report writes the bot's report: it needs --autoplay";
+    } else if (o.autoplay && !o.replayFile.empty()) {
+        result.error = "use --autoplay or --replay, not both: each plays the game by itself";
     }
     return result;
 }

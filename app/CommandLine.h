@@ -29,6 +29,10 @@ struct Options {
     bool phone = false;                    // a portrait phone-shaped window with a notch and a banner
     std::filesystem::path screenshotFile;  // write a picture of the frame at --seconds/--frames, then exit
     std::string scene;                     // the scene to start in; empty: the stage
+
+    // The bot plays, through the same pointer input a player uses; its report goes to a file.
+    bool autoplay = false;
+    std::filesystem::path reportFile;  // only with autoplay
 };
 
 struct ParseResult {

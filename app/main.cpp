@@ -1,14 +1,20 @@
 // The motel game's program: reads the command line, sets up the engine and runs the stage.
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Paths.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/AutoplayReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,8 +34,9 @@ void OnStopSignal(int) {
     g_stopRequested = 1;
 }
 
-// How long a headless run picked for want of a display lasts, when nobody said.
-constexpr double kFallbackHeadlessSeconds = 60.0;
+// How long a headless run picked for want of a display lasts, when nobody said: the bot plays
+// ten minutes of game time, long enough to clear the first stage.
+constexpr double kFallbackHeadlessSeconds = 600.0;
 // Headless frames advance the simulated clock by this much: the phone's 60 frames a second.
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
 
@@ -78,13 +85,29 @@ bool StartInputRecording(const app::Options& options) {
     return true;
 }
 
+// Writes the bot's report, with the run's speed, to --report's file. False (with the reason
+// printed) when the file cannot be written.
+bool WriteAutoplayReport(const app::Options& options, const app::Autoplay& bot, const app::RunRecord& run) {
+    if (options.reportFile.empty()) return true;
+    std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
+    out << bot.Report().ToJson(&run);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "motel: --report: cannot write %s\n", options.reportFile.c_str());
+        return false;
+    }
+    std::printf("autoplay: report written to %s\n", options.reportFile.c_str());
+    return true;
+}
+
 // What every way of running does to a new engine before its first frame: input recording, the
-// interface's pointer and drawing, the scenes and the first one loaded. False (with the reason
-// printed) when the command line asked for something that is not there.
+// interface's pointer and drawing, the bot, the scenes and the first one loaded. False (with the
+// reason printed) when the command line asked for something that is not there.
 bool PrepareEngine(engine::Engine& engine, const app::Options& options) {
     if (!StartInputRecording(options)) return false;
     engine::ConnectInterfaceToInput(engine);
     engine::InstallInterfaceDrawer(engine);
+    if (options.autoplay) app::Autoplay::Install(engine, options.seed.value_or(1));
     scene::RegisterScenes(engine);
     scene::RegisterShowcase(engine);
     const std::string sceneName = options.scene.empty() ? std::string(scene::kStageScene) : options.scene;
@@ -109,13 +132,47 @@ int RunWindowed(const app::Options& options) {
     if (!options.screenshotFile.empty()) desktop.screenshot = options.screenshotFile;
     desktop.seconds = options.seconds;
     desktop.frames = options.frames;
-    const int status = engine::RunDesktop(engine, desktop);
+    const auto wallStart = std::chrono::steady_clock::now();
+    int status = engine::RunDesktop(engine, desktop);
+    if (const app::Autoplay* bot = engine.GetSubsystem<app::Autoplay>()) {
+        app::RunRecord run;
+        run.frames = engine.FrameCount();
+        run.simulatedSeconds = engine.RealtimeSinceStartup();
+        run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("%s", bot->Report().Summary(&run).c_str());
+        if (!WriteAutoplayReport(options, *bot, run) && status == 0) status = 1;
+    }
     engine::Prefs::Close();
     if (status == 0 && !options.screenshotFile.empty()) {
         std::printf("motel: wrote %s\n", options.screenshotFile.c_str());
     }
     return status;
 }
+
+// "autoplay: stage 1, money 340, 1:00 played", once a simulated minute, and a line when a stage
+// is cleared.
+class AutoplayProgress {
+public:
+    void Frame(const app::Autoplay& bot, double simulated) {
+        const auto& stages = bot.Report().stages;
+        for (; _clearsShown < stages.size(); ++_clearsShown) {
+            const app::StageRecord& stage = stages[_clearsShown];
+            if (!stage.clearSeconds) break;
+            std::printf("autoplay: stage %d cleared in %s\n", stage.stageIndex + 1,
+                        app::MinutesAndSeconds(*stage.clearSeconds).c_str());
+            std::fflush(stdout);
+        }
+        if (simulated + 1e-9 < _nextLine) return;
+        std::printf("autoplay: stage %d, money %d, %s played\n", bot.StageNumber(), bot.Money(),
+                    app::MinutesAndSeconds(simulated + 1e-9).c_str());
+        std::fflush(stdout);
+        _nextLine += 60.0;
+    }
+
+private:
+    double _nextLine = 60.0;
+    std::size_t _clearsShown = 0;
+};
 
 int RunHeadless(const app::Options& options) {
     auto clock = std::make_shared<engine::ManualClock>();
@@ -128,15 +185,20 @@ int RunHeadless(const app::Options& options) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    const app::Autoplay* bot = engine.GetSubsystem<app::Autoplay>();
+    AutoplayProgress progress;
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
     double simulated = 0.0;
     double nextReport = 10.0;
+    // --seconds is counted in whole frames: summing 1/60 s steps would drift by a frame over a
+    // long run. -1: no limit.
+    std::int64_t frameLimit = -1;
+    if (options.frames) frameLimit = *options.frames;
+    if (options.seconds) frameLimit = std::llround(*options.seconds / kHeadlessFrameStep);
     auto done = [&] {
         if (g_stopRequested || engine.QuitRequested()) return true;
-        if (options.frames) return frames >= *options.frames;
-        if (options.seconds) return simulated + 1e-9 >= *options.seconds;
-        return false;
+        return frameLimit >= 0 && frames >= frameLimit;
     };
     while (!done()) {
         clock->Advance(kHeadlessFrameStep);
@@ -149,19 +211,49 @@ int RunHeadless(const app::Options& options) {
             return 1;
         }
         simulated = engine.RealtimeSinceStartup();
-        if (simulated >= nextReport) {
+        if (bot) {
+            progress.Frame(*bot, simulated);
+        } else if (simulated >= nextReport) {
             std::printf("motel: %.0f s of game time played\n", simulated);
             std::fflush(stdout);
             nextReport += 10.0;
         }
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    int status = 0;
+    if (bot) {
+        app::RunRecord run{frames, simulated, wall};
+        std::printf("%s", bot->Report().Summary(&run).c_str());
+        if (!WriteAutoplayReport(options, *bot, run)) status = 1;
+    }
     engine.Shutdown();
     engine::Prefs::Close();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("motel: ran %lld frames, %.2f s of game time, in %.2f s of wall time\n",
                 static_cast<long long>(frames), simulated, wall);
-    return 0;
+    return status;
 }
+
+// The bot plays on a save of its own unless told where the saves are: it neither reads the
+// player's progress (so a run repeats) nor overwrites it. The folder goes when the run ends.
+class ThrowawayDataDir {
+public:
+    explicit ThrowawayDataDir(app::Options& options) {
+        if (!options.autoplay || !options.dataDir.empty()) return;
+        _path = std::filesystem::temp_directory_path() /
+                ("motel-autoplay-" + std::to_string(static_cast<long long>(::getpid())));
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+        options.dataDir = _path;
+    }
+    ~ThrowawayDataDir() {
+        if (_path.empty()) return;
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+    }
+
+private:
+    std::filesystem::path _path;
+};
 
 }  // namespace
 
@@ -190,10 +282,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Application::SetAssetsPath(*assets);
+    const bool prefsTool = options.printPref || options.listPrefs;
+    // Without a display the game runs headless, and since nobody can play it so, the bot does.
+    bool fellBack = false;
+    if (!prefsTool && options.screenshotFile.empty() && !options.headless && !app::HasDisplay()) {
+        fellBack = true;
+        options.headless = true;
+        if (!options.autoplay && options.scene.empty()) options.autoplay = true;
+        if (!options.frames && !options.seconds) options.seconds = kFallbackHeadlessSeconds;
+    }
+    const ThrowawayDataDir throwaway(options);
     engine::Application::SetPersistentDataPath(
         options.dataDir.empty() ? engine::Application::DefaultDataPath() : options.dataDir);
 
-    if (options.printPref || options.listPrefs) return RunPrefsTool(options);
+    if (prefsTool) return RunPrefsTool(options);
 
     // A picture is drawn off screen, display or not.
     if (!options.screenshotFile.empty()) {
@@ -203,11 +305,10 @@ int main(int argc, char** argv) {
         }
         return RunWindowed(options);
     }
-    if (!options.headless) {
-        if (app::HasDisplay()) return RunWindowed(options);
+    if (!options.headless) return RunWindowed(options);
+    if (fellBack) {
         std::printf("motel: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
-        options.headless = true;
-        if (!options.frames && !options.seconds) options.seconds = kFallbackHeadlessSeconds;
+        if (options.autoplay) std::printf("motel: the bot plays (--autoplay); Ctrl+C stops it.\n");
     }
 
     char limit[64];
@@ -218,8 +319,9 @@ int main(int argc, char** argv) {
     } else {
         std::snprintf(limit, sizeof limit, "until stopped (Ctrl+C)");
     }
-    std::printf("motel: headless, seed %u, assets %s, saves in %s, running %s\n", options.seed.value_or(1),
-                assets->c_str(), engine::Application::PersistentDataPath().c_str(), limit);
+    std::printf("motel: headless%s, seed %u, assets %s, saves in %s, running %s\n",
+                options.autoplay ? " autoplay" : "", options.seed.value_or(1), assets->c_str(),
+                engine::Application::PersistentDataPath().c_str(), limit);
     std::fflush(stdout);
     return RunHeadless(options);
 }

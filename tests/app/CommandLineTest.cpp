@@ -70,6 +70,20 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
              o.seconds = 3.0;
          })},
         {"another scene", {"--scene=Showcase"}, With([](Options& o) { o.scene = "Showcase"; })},
+        {"the bot plays", {"--autoplay"}, With([](Options& o) { o.autoplay = true; })},
+        {"the bot plays headless and reports",
+         {"--headless", "--autoplay", "--seconds", "600", "--seed", "4", "--report", "out/report.json"},
+         With([](Options& o) {
+             o.headless = true;
+             o.autoplay = true;
+             o.seconds = 600.0;
+             o.seed = 4u;
+             o.reportFile = "out/report.json";
+         })},
+        {"the bot records its input", {"--autoplay", "--record=bot.input"}, With([](Options& o) {
+             o.autoplay = true;
+             o.recordFile = "bot.input";
+         })},
         {"everything, as CI runs it",
          {"--headless", "--seconds", "2", "--seed", "7", "--data-dir", "out/data", "--assets", "assets"},
          With([](Options& o) {
@@ -98,6 +112,8 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         EXPECT_EQ(result.options.phone, c.expected.phone);
         EXPECT_EQ(result.options.screenshotFile, c.expected.screenshotFile);
         EXPECT_EQ(result.options.scene, c.expected.scene);
+        EXPECT_EQ(result.options.autoplay, c.expected.autoplay);
+        EXPECT_EQ(result.options.reportFile, c.expected.reportFile);
     }
 }
 
@@ -155,6 +171,12 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--scene="}, "--scene needs a name"},
         {{"--phone=yes"}, "--phone takes no value"},
+        {{"--report", "r.json"}, "--report writes the bot's report: it needs --autoplay"},
+        {{"--headless", "--report=r.json", "--seconds", "60"}, "it needs --autoplay"},
+        {{"--autoplay", "--report"}, "--report needs a value"},
+        {{"--autoplay", "--report="}, "--report needs a file"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--autoplay", "--replay", "bug.input"}, "use --autoplay or --replay, not both"},
     };
     for (const BadCase& c : cases) {
         std::string shown;
@@ -169,9 +191,10 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     EXPECT_EQ(usage.rfind("usage: motel", 0), 0u) << usage;
-    for (const char* option : {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
-                               "--assets DIR", "--print-pref KEY", "--list-prefs", "--record FILE",
-                               "--replay FILE", "--phone", "--screenshot FILE", "--scene NAME", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR", "--assets DIR",
+          "--print-pref KEY", "--list-prefs", "--record FILE", "--replay FILE", "--phone",
+          "--screenshot FILE", "--scene NAME", "--autoplay", "--report FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from:\n" << usage;
     }
 }

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/autoplay/AutoplayReport.h"
+#include "app/autoplay/Navigator.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Subsystem.h"
+#include "engine/render/Bounds.h"
+#include "game/core/ItemType.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+class Bed;
+class Cashier;
+class Collectable;
+class ContributionArea;
+class Customer;
+class Game;
+class Goal;
+class OpenConditionController;
+class Player;
+class PlayerMove;
+
+namespace app {
+
+// A bot that plays the stage the way a person does: it looks at the scene, picks what to do
+// next (fetch the items the dirty beds want, clean the beds, take the guests' money at the
+// cashier, pay for the next unlock, hand the money over at the selling point) and steers the
+// character there by dragging on the screen, round the furniture and out of the guests' way. It
+// taps the start and clear panels closed. It changes the world only through pointer events
+// (engine::Input::Push), and its choices depend only on what the scene shows and on its own
+// seeded generator, so the same seed and data play the same game to the bit.
+//
+// It is a subsystem: at the end of every frame (after the cameras) it reads the frame and
+// queues its pointer for the next one. It survives scene loads and plays stage after stage,
+// writing down what happened in each (Report()).
+class Autoplay final : public engine::Subsystem {
+public:
+    explicit Autoplay(std::uint32_t seed);
+    ~Autoplay() override;
+
+    // Adds a bot to `engine` (after its input and interface feed, so its pointer is read in the
+    // next frame like a person's).
+    static Autoplay& Install(engine::Engine& engine, std::uint32_t seed);
+
+    // Every stage played so far, the running one with its numbers up to the last frame.
+    const AutoplayReport& Report() const { return _report; }
+    // The stage being played (one-based), 0 before one runs; the money the character carries.
+    int StageNumber() const;
+    int Money() const;
+    // The navigator of the running stage (for the benchmark's counters).
+    const Navigator& GetNavigator() const { return _navigator; }
+
+    void AfterLateUpdate() override;
+    void OnSceneUnloaded(const std::string& name) override;
+    void OnSceneLoaded(const std::string& name) override;
+
+private:
+    // What the bot is doing, most urgent first: a lower rank may cut in on a higher one.
+    enum class Errand {
+        None,
+        ServeVip,  // clean a bed whose VIP guest stands waiting
+        Sell,      // hand the money over at the selling point
+        Serve,     // walk into a dirty bed with its wanted item
+        Pay,       // stand in a contribution area until the unlock is bought
+        Collect,   // stand at the cashier until the pile is taken
+        Fetch,     // stand at an item server until enough items are carried
+        PickUp,    // walk over a money package lying on the floor
+        Wait,      // nothing to do: stand by
+    };
+    struct Plan {
+        Errand errand = Errand::None;
+        engine::GameObject* target = nullptr;  // what it goes to (bed, server, area, ...)
+        engine::Vector3 point{0.0f};           // where to walk
+        engine::Bounds volume;                 // the trigger volume to stand in or walk into
+        ItemType item = ItemType::None;        // Fetch: which item; Serve: the bed's wanted item
+        int want = 0;                          // Fetch: carry this many of `item`
+        Bed* bed = nullptr;
+        ContributionArea* area = nullptr;
+    };
+    // One unlock's contribution area and what the bot knows of it.
+    struct Unlock {
+        ContributionArea* area = nullptr;
+        OpenConditionController* controller = nullptr;
+        bool onSale = false;  // seen taking payments
+    };
+    struct Guest {
+        engine::Vector3 position{0.0f};
+        engine::Vector3 velocity{0.0f};
+        bool wasWaiting = false;
+    };
+
+    // --- the scene ---
+    // Finds the stage's parts; false while the scene is not a stage.
+    bool SurveyScene();
+    void ForgetScene();
+    // --- what happened, for the report ---
+    void StartStageRecord();
+    void Observe(double now);
+    // --- panels ---
+    // Taps the open panel's button; true while a panel is open.
+    bool HandlePanels(double now);
+    // --- choosing ---
+    void Decide(double now);
+    bool PlanDone() const;
+    Plan ChooseServe(bool vipOnly) const;
+    Plan ChooseFetch() const;
+    Plan ChoosePay() const;
+    Plan MakeStandPlan(Errand errand, engine::GameObject* target) const;
+    // --- acting ---
+    void Act(double now);
+    void WalkTo(const engine::Vector3& point, double now);
+    // The flat walking direction, turned aside from guests it would run into.
+    engine::Vector3 AvoidGuests(const engine::Vector3& position, const engine::Vector3& direction,
+                                float speed) const;
+    // Holds the finger down and aims the drag at `direction` (world, flat), at a fraction of full
+    // speed; presses first when the finger is up.
+    void Drag(const engine::Vector3& direction, float speedFraction);
+    void Release();
+    void Tap(const engine::Vector2& pixels);
+
+    engine::Vector3 PlayerPosition() const;
+    int Carried(ItemType itemType) const;
+    int Room() const;
+    int Random(int bound);  // [0, bound)
+
+    AutoplayReport _report;
+    std::uint64_t _random;
+    Navigator _navigator;
+
+    // The running stage; none between scenes.
+    bool _surveyPending = true;
+    Game* _game = nullptr;
+    Player* _player = nullptr;
+    PlayerMove* _playerMove = nullptr;
+    engine::GameObject* _playerObject = nullptr;
+    Cashier* _cashier = nullptr;
+    Goal* _goal = nullptr;
+    std::vector<engine::GameObject*> _servers;
+    std::vector<Unlock> _unlocks;
+    std::vector<engine::GameObject*> _panels;  // panels that hold the game while open
+    engine::Vector3 _forward{0.0f, 0.0f, 1.0f};
+    engine::Vector3 _right{1.0f, 0.0f, 0.0f};
+
+    // Bookkeeping for the report.
+    bool _recording = false;  // the stage has begun (its start panel closed)
+    double _stageStart = 0.0;
+    int _lastMoney = 0;
+    int _lastSold = 0;
+    bool _wasStumbling = false;
+    std::vector<signed char> _bedBlank;  // per bed: -1 not seen active, else blank 0/1
+    std::unordered_map<const Customer*, Guest> _guests;
+
+    // Choosing and acting.
+    Plan _plan;
+    double _nextDecision = 0.0;
+    double _insideSince = -1.0;
+    double _nextTap = 0.0;
+    bool _panelOpen = false;
+    bool _pressed = false;
+    std::vector<engine::Vector3> _route;
+    std::size_t _leg = 0;
+    engine::Vector3 _routeGoal{1e9f};
+    double _routeTime = 0.0;
+    engine::Vector3 _progressFrom{0.0f};
+    double _progressTime = 0.0;
+    double _sidestepUntil = -1.0;
+    engine::Vector3 _sidestep{0.0f};
+    double _lastNow = 0.0;
+};
+
+}  // namespace app
