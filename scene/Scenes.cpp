@@ -21,6 +21,7 @@
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/UnitedStates.h"
 #include "game/ui/WorldMapPanel.h"
+#include "scene/StageBalloons.h"
 #include "scene/StageLooks.h"
 #include "scene/StagePanels.h"
 #include "scene/StageScene.h"
@@ -137,6 +138,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("panel-start", BuildStartPanelScene);
     engine.RegisterScene("panel-clear", BuildClearPanelScene);
     engine.RegisterScene("panel-worldmap", BuildWorldMapPanelScene);
+    RegisterBalloonShowcase(engine);
 }
 
 }  // namespace scene
