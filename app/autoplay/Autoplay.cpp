@@ -61,6 +61,13 @@ constexpr float kStuckDistance = 0.25f;
 constexpr int kSpareItems = 2;
 // A bed the bot stands in without cleaning it must be left and entered again.
 constexpr double kReenterSeconds = 0.6;
+// Item servers hand out items to whoever brushes their volume: when that would do harm, the walk
+// to one server keeps this far (the character's radius and a margin) from the others' volumes,
+// and comes in along a lane this far in front of them.
+constexpr float kServerMargin = 0.55f;
+constexpr float kServerLane = 1.2f;
+// How many items walking through a server's volume may pick up (0.35 s a pick-up, 0.8 s inside).
+constexpr int kServerPassPickUps = 2;
 
 Vector3 Flat(const Vector3& v) {
     return {v.x, 0.0f, v.z};
@@ -88,6 +95,29 @@ bool InsideVolume(const engine::Bounds& volume, const Vector3& point, float marg
     const float mz = std::min(margin, volume.extents.z * 0.5f);
     return point.x > volume.Min().x + mx && point.x < volume.Max().x - mx && point.z > volume.Min().z + mz &&
            point.z < volume.Max().z - mz;
+}
+
+// Whether the flat walk from `a` to `b` comes within `margin` of the floor plan of `volume`.
+bool WalkTouches(const engine::Bounds& volume, const Vector3& a, const Vector3& b, float margin) {
+    const Vector2 lo(volume.Min().x - margin, volume.Min().z - margin);
+    const Vector2 hi(volume.Max().x + margin, volume.Max().z + margin);
+    const Vector2 from(a.x, a.z);
+    const Vector2 d = Vector2(b.x, b.z) - from;
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (from[axis] <= lo[axis] || from[axis] >= hi[axis]) return false;
+            continue;
+        }
+        float ta = (lo[axis] - from[axis]) / d[axis];
+        float tb = (hi[axis] - from[axis]) / d[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 >= t1) return false;
+    }
+    return true;
 }
 
 int MoneyCount(const ItemCountList& list, const std::vector<int>* paid) {
@@ -265,6 +295,8 @@ void Autoplay::StartStageRecord() {
     // The stage began when its scene was loaded, at the end of the frame before this one.
     const engine::Engine& engine = engine::Engine::Current();
     _stageStart = engine.GameTime() - static_cast<double>(engine.DeltaTime());
+    _nextSample = 0.0;
+    _lastAreaBought = 0;
     _recording = false;
 }
 
@@ -312,16 +344,20 @@ void Autoplay::Observe(double now) {
     for (Unlock& unlock : _unlocks) {
         // An unlock counts as bought when it was seen on sale and is paid up now; one that was
         // never on sale (free, or bought in an earlier run) is not the bot's doing.
-        if (unlock.controller->IsContributable()) {
-            unlock.onSale = true;
-            continue;
-        }
-        if (!unlock.onSale || !unlock.controller->IsMaxGrade()) continue;
+        if (!unlock.onSale || unlock.controller->IsContributable() || !unlock.controller->IsMaxGrade()) continue;
         unlock.onSale = false;
         surveyAgain = true;
-        stage.unlocks.push_back({KindName(unlock.controller->openConditionType),
-                                 AreaNumOf(*unlock.controller), unlock.controller->OpenMoney(),
-                                 now - _stageStart});
+        int areaNum = AreaNumOf(*unlock.controller);
+        if (areaNum == 0) areaNum = unlock.revealedBy;
+        if (unlock.controller->openConditionType == OpenConditionType::Area) _lastAreaBought = areaNum;
+        stage.unlocks.push_back({KindName(unlock.controller->openConditionType), areaNum,
+                                 unlock.controller->OpenMoney(), now - _stageStart});
+    }
+    // What is on sale now, after the purchases: what an area's purchase revealed is its.
+    for (Unlock& unlock : _unlocks) {
+        if (!unlock.controller->IsContributable() || unlock.onSale) continue;
+        unlock.onSale = true;
+        unlock.revealedBy = _lastAreaBought;
     }
     // Something new may stand in the way now (the upgrade shop opens with an area).
     if (surveyAgain) _navigator.Survey(*_playerObject);
@@ -351,6 +387,30 @@ void Autoplay::Observe(double now) {
         }
     }
     _guests = std::move(guests);
+}
+
+void Autoplay::SampleMoney(double now) {
+    StageRecord& stage = _report.stages.back();
+    std::vector<MoneySample>& curve = stage.moneyCurve;
+    auto sample = [&](double at) {
+        curve.push_back({at, Money(), stage.moneyEarned, stage.moneySpent, stage.moneySold});
+    };
+    if (stage.clearSeconds) {
+        // The curve ends with the clear, whatever the time: the last point is where the goal was
+        // reached. Nothing is sampled after it.
+        if (_nextSample >= 0.0) {
+            if (curve.empty() || curve.back().at < *stage.clearSeconds) sample(*stage.clearSeconds);
+            _nextSample = -1.0;
+        }
+        return;
+    }
+    // A sample is due at every whole multiple of the interval; the frame that reaches it (to
+    // within the clock's rounding) gives the numbers, the time written is the multiple itself.
+    const double elapsed = now - _stageStart;
+    while (elapsed >= _nextSample - 1e-6) {
+        sample(_nextSample);
+        _nextSample += kMoneySampleInterval;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -646,6 +706,7 @@ void Autoplay::AfterLateUpdate() {
     if (!_game) return;
     const double now = engine::Engine::Current().GameTime();
     Observe(now);
+    SampleMoney(now);
     _lastNow = now;
     if (HandlePanels(now)) return;
     if (_game->StageIsCleared() || !_playerMove->InputEnabled() || _player->TimeoutStumble() > 0.0f) {
@@ -680,6 +741,11 @@ void Autoplay::Act(double now) {
                 return;
             }
             _insideSince = -1.0;
+            if (_plan.errand == Errand::Fetch) {
+                const Vector3 waypoint = ServerWaypoint(here);
+                WalkTo(waypoint, now, FlatDistance(waypoint, _plan.point) < 1e-3f);
+                return;
+            }
             WalkTo(_plan.point, now);
             return;
         case Errand::ServeVip:
@@ -706,7 +772,47 @@ void Autoplay::Act(double now) {
     }
 }
 
-void Autoplay::WalkTo(const Vector3& point, double now) {
+Vector3 Autoplay::ServerWaypoint(const Vector3& here) const {
+    // A full load that no dirty bed wants can never be got rid of while every bed waits. So
+    // when nothing carried is wanted and walking past another server could fill the last room,
+    // the walk keeps off the volumes of the servers whose items nobody has asked for. Otherwise
+    // brushing past is a pick-up on the way, as a player would make it: what is carried and
+    // wanted makes room again when it is served.
+    const std::vector<ItemType>& types = ItemTypeExtension::FieldItemTypes();
+    std::vector<int> wanted(types.size(), 0);
+    for (const Bed* bed : _game->BedList()) {
+        if (!Active(bed->GetGameObject()) || bed->IsBlank()) continue;
+        const int index = ItemTypeExtension::GetFieldItemIndex(bed->TargetItemType());
+        if (index >= 0) ++wanted[static_cast<std::size_t>(index)];
+    }
+    int carriedWanted = 0;
+    for (std::size_t i = 0; i < types.size(); ++i) carriedWanted += std::min(wanted[i], Carried(types[i]));
+    if (carriedWanted > 0 || Room() > kServerPassPickUps) return _plan.point;
+    std::vector<engine::Bounds> others;
+    for (std::size_t i = 0; i < _servers.size() && i < types.size(); ++i) {
+        GameObject* server = _servers[i];
+        if (server == _plan.target || !Active(server) || wanted[i] > Carried(types[i])) continue;
+        others.push_back(VolumeOf(*server));
+    }
+    auto clear = [&](const Vector3& from, const Vector3& to) {
+        return std::none_of(others.begin(), others.end(), [&](const engine::Bounds& volume) {
+            return WalkTouches(volume, from, to, kServerMargin);
+        });
+    };
+    if (clear(here, _plan.point)) return _plan.point;
+    // In front of the target: the side its volume stands out to, past the volumes' depth.
+    const Vector3 centre(_plan.volume.center.x, here.y, _plan.volume.center.z);
+    Vector3 front = Flat(_plan.volume.center - _plan.target->GetTransform()->Position());
+    front = engine::SqrMagnitude(front) > 1e-6f ? engine::Normalized(front) : Vector3(1.0f, 0.0f, 0.0f);
+    const float depth = std::abs(front.x) * _plan.volume.extents.x + std::abs(front.z) * _plan.volume.extents.z;
+    const float lane = depth + kServerLane;
+    const Vector3 approach = centre + front * lane;
+    if (clear(here, approach)) return approach;
+    // Out to the lane first, straight away from the servers' line.
+    return here + front * (lane - glm::dot(Flat(here - centre), front));
+}
+
+void Autoplay::WalkTo(const Vector3& point, double now, bool arrive) {
     const Vector3 here = PlayerPosition();
     // A new route when the goal moved or the old one has grown stale.
     if (FlatDistance(point, _routeGoal) > 0.3f || _route.empty() || now - _routeTime > 3.0) {
@@ -737,7 +843,7 @@ void Autoplay::WalkTo(const Vector3& point, double now) {
         return;
     }
     direction /= distance;
-    const bool lastLeg = _leg + 1 >= _route.size();
+    const bool lastLeg = arrive && _leg + 1 >= _route.size();
     // Slow down on the last steps, so small volumes are not overshot.
     const float fraction = lastLeg && now >= _sidestepUntil ? std::clamp(distance / 1.5f, 0.35f, 1.0f) : 1.0f;
     const float speed = _playerMove ? _playerMove->speed * fraction : 4.0f;

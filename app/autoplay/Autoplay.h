@@ -90,6 +90,9 @@ private:
         ContributionArea* area = nullptr;
         OpenConditionController* controller = nullptr;
         bool onSale = false;  // seen taking payments
+        // The area whose purchase put it on sale (0: on sale from the start): an assistant
+        // slot's area, which the slot does not stand in.
+        int revealedBy = 0;
     };
     struct Guest {
         engine::Vector3 position{0.0f};
@@ -104,6 +107,8 @@ private:
     // --- what happened, for the report ---
     void StartStageRecord();
     void Observe(double now);
+    // The money curve's samples due by `now`.
+    void SampleMoney(double now);
     // --- panels ---
     // Taps the open panel's button; true while a panel is open.
     bool HandlePanels(double now);
@@ -116,7 +121,13 @@ private:
     Plan MakeStandPlan(Errand errand, engine::GameObject* target) const;
     // --- acting ---
     void Act(double now);
-    void WalkTo(const engine::Vector3& point, double now);
+    // `arrive`: the point is where the walk ends (the character slows down on the last steps),
+    // not a waypoint it walks past.
+    void WalkTo(const engine::Vector3& point, double now, bool arrive = true);
+    // Where to walk next on the way into the item server of a Fetch: straight in, unless
+    // nothing carried is wanted, the room is nearly gone and the straight walk brushes another
+    // server whose items nobody wants; then by the lane in front of the servers.
+    engine::Vector3 ServerWaypoint(const engine::Vector3& here) const;
     // The flat walking direction, turned aside from guests it would run into.
     engine::Vector3 AvoidGuests(const engine::Vector3& position, const engine::Vector3& direction,
                                 float speed) const;
@@ -152,6 +163,8 @@ private:
     // Bookkeeping for the report.
     bool _recording = false;  // the stage has begun (its start panel closed)
     double _stageStart = 0.0;
+    double _nextSample = 0.0;  // seconds into the stage of the money curve's next sample
+    int _lastAreaBought = 0;   // the number of the last area bought in the stage
     int _lastMoney = 0;
     int _lastSold = 0;
     bool _wasStumbling = false;

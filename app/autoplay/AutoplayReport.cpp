@@ -18,15 +18,20 @@ std::string Fixed(double value) {
 // given, nested objects and arrays open and close explicitly.
 class Writer {
 public:
-    void Open(const char* key, char bracket) {
+    // `oneLine`: the object's fields follow each other on its first line (for the rows of a
+    // long table, such as the money curve).
+    void Open(const char* key, char bracket, bool oneLine = false) {
         Field(key);
         _text += bracket;
         _first = true;
         ++_depth;
+        if (oneLine) _oneLineDepth = _depth;
     }
     void Close(char bracket) {
+        const bool oneLine = _oneLineDepth == _depth;
+        if (oneLine) _oneLineDepth = 0;
         --_depth;
-        if (!_first) NewLine();
+        if (!_first && !oneLine) NewLine();
         _text += bracket;
         _first = false;
     }
@@ -56,7 +61,11 @@ private:
     void Field(const char* key) {
         if (_depth > 0) {
             if (!_first) _text += ',';
-            NewLine();
+            if (_oneLineDepth > 0 && _depth >= _oneLineDepth) {
+                if (!_first) _text += ' ';
+            } else {
+                NewLine();
+            }
         }
         if (key) {
             _text += '"';
@@ -68,6 +77,7 @@ private:
 
     std::string _text;
     int _depth = 0;
+    int _oneLineDepth = 0;  // the depth of the object written on one line; 0 for none
     bool _first = true;
 };
 
@@ -107,6 +117,17 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
             out.Int("areaNum", unlock.areaNum);
             out.Int("price", unlock.price);
             out.Number("at", unlock.at);
+            out.Close('}');
+        }
+        out.Close(']');
+        out.Open("moneyCurve", '[');
+        for (const MoneySample& sample : stage.moneyCurve) {
+            out.Open(nullptr, '{', true);
+            out.Number("at", sample.at);
+            out.Int("money", sample.money);
+            out.Int("earned", sample.earned);
+            out.Int("spent", sample.spent);
+            out.Int("sold", sample.sold);
             out.Close('}');
         }
         out.Close(']');

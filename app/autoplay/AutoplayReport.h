@@ -15,6 +15,16 @@ struct UnlockRecord {
     double at = 0.0;   // seconds of game time into the stage when it was bought
 };
 
+// The money of a stage at one moment: taken every 10 s of game time into the stage and once
+// more at the clear, so the report shows how fast the money came and where it went.
+struct MoneySample {
+    double at = 0.0;  // seconds of game time into the stage
+    int money = 0;    // the money the character carries
+    int earned = 0;   // moneyEarned so far
+    int spent = 0;    // moneySpent so far
+    int sold = 0;     // moneySold so far: units handed to the sales goal
+};
+
 // What happened in one stage the bot played.
 struct StageRecord {
     int stageIndex = 0;                  // zero-based, as the progress saves it
@@ -28,7 +38,11 @@ struct StageRecord {
     int vipGuestsLost = 0;               // VIP guests who gave up waiting
     int guestsBumped = 0;                // guests the character ran into (and stumbled over)
     std::vector<UnlockRecord> unlocks;
+    std::vector<MoneySample> moneyCurve;  // at 0, 10, 20, ... s and at the clear
 };
+
+// Seconds of game time between two samples of a stage's money curve.
+inline constexpr double kMoneySampleInterval = 10.0;
 
 // How fast the run went; the only part of the report that differs between two runs with the
 // same seed and data.
@@ -45,8 +59,9 @@ struct AutoplayReport {
     std::uint32_t seed = 0;
     std::vector<StageRecord> stages;
 
-    // The report as JSON text (indented, one field a line, numbers with two decimals where
-    // they are not whole): "seed", "stages" and, when given, the "run" object last.
+    // The report as JSON text (indented, one field a line but a money sample on a line of its
+    // own, numbers with two decimals where they are not whole): "seed", "stages" and, when
+    // given, the "run" object last.
     std::string ToJson(const RunRecord* run = nullptr) const;
     // A few lines for a person: one per stage and, when given, one for the run.
     std::string Summary(const RunRecord* run = nullptr) const;

@@ -58,6 +58,16 @@ TEST_F(AutoplayProgramTest, AMinuteOfAutoplayWritesItsProgressAndAReport) {
     EXPECT_GT(stage.At("guestsServed").AsInt(), 0);
     EXPECT_GT(stage.At("moneyEarned").AsInt(), 0);
     EXPECT_TRUE(stage.At("unlocks").IsArray());
+    // The money curve: a sample every 10 s, each with the five numbers.
+    const engine::JsonValue& curve = stage.At("moneyCurve");
+    ASSERT_GE(curve.Size(), 6u);
+    for (std::size_t i = 0; i < curve.Size(); ++i) {
+        const engine::JsonValue& sample = curve.At(i);
+        EXPECT_DOUBLE_EQ(sample.At("at").AsDouble(), 10.0 * static_cast<double>(i));
+        for (const char* key : {"money", "earned", "spent", "sold"}) EXPECT_GE(sample.At(key).AsInt(), 0) << key;
+    }
+    EXPECT_EQ(curve.At(curve.Size() - 1).At("earned").AsInt() - curve.At(curve.Size() - 1).At("spent").AsInt(),
+              curve.At(curve.Size() - 1).At("money").AsInt() - curve.At(0).At("money").AsInt());
     const engine::JsonValue& speed = json.At("run");
     EXPECT_EQ(speed.At("frames").AsInt(), 3600);
     EXPECT_DOUBLE_EQ(speed.At("simulatedSeconds").AsDouble(), 60.0);

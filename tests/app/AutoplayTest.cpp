@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,10 +15,16 @@
 #include "app/autoplay/AutoplayReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/Prefs.h"
+#include "game/core/Game.h"
+#include "game/core/ItemTypeExtension.h"
 #include "game/core/ObjectPoolManager.h"
+#include "game/guests/Bed.h"
+#include "game/player/Player.h"
 #include "game/store/PermanentStore.h"
 #include "scene/Scenes.h"
 
@@ -25,12 +32,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A motel of two small stages: one area with two beds (the second for 10), a second area for 20
-// and then the selling point, which wants 30. Guests pay 10; the shipped grades and shop.
+// A motel of small stages: the first has one area with two beds (the second for 10), a second
+// area for 20 and then the selling point, which wants 30; the second one free bed; the third
+// two free beds, which want the first three field items (the shelves of the first three
+// stand). Guests pay 10; the shipped grades and shop.
 const char* const kSmallStages =
     R"({"payload": [
   {"stageNumber": 1, "goalMoneyNumber": 30, "vipRate": 0, "customerMoney": 10, "vipCustomerMoney": 20, "vipDropMoney": 30},
-  {"stageNumber": 2, "goalMoneyNumber": 40, "vipRate": 0, "customerMoney": 10, "vipCustomerMoney": 20, "vipDropMoney": 30}
+  {"stageNumber": 2, "goalMoneyNumber": 40, "vipRate": 0, "customerMoney": 10, "vipCustomerMoney": 20, "vipDropMoney": 30},
+  {"stageNumber": 3, "goalMoneyNumber": 40, "vipRate": 0, "customerMoney": 10, "vipCustomerMoney": 20, "vipDropMoney": 30}
 ]})";
 const char* const kSmallAreas =
     R"({"payload": [
@@ -38,18 +48,55 @@ const char* const kSmallAreas =
   {"stageNumber": 1, "type": "CentralArea", "areaNum": 2, "nextArea": 3, "openMoney": 20, "isFocus": true, "isOpenShop": false},
   {"stageNumber": 1, "type": "Goal", "areaNum": 3, "nextArea": 0, "openMoney": 0, "isFocus": true, "isOpenShop": false},
   {"stageNumber": 2, "type": "CentralArea", "areaNum": 1, "nextArea": 2, "openMoney": 0, "isFocus": false, "isOpenShop": false},
-  {"stageNumber": 2, "type": "Goal", "areaNum": 2, "nextArea": 0, "openMoney": 0, "isFocus": true, "isOpenShop": false}
+  {"stageNumber": 2, "type": "Goal", "areaNum": 2, "nextArea": 0, "openMoney": 0, "isFocus": true, "isOpenShop": false},
+  {"stageNumber": 3, "type": "CentralArea", "areaNum": 1, "nextArea": 2, "openMoney": 0, "isFocus": false, "isOpenShop": false},
+  {"stageNumber": 3, "type": "Goal", "areaNum": 2, "nextArea": 0, "openMoney": 0, "isFocus": true, "isOpenShop": false}
 ]})";
 const char* const kSmallBeds =
     R"({"payload": [
   {"stageNumber": 1, "type": "Bed", "belongArea": 1, "order": 1, "openMoney": 0},
   {"stageNumber": 1, "type": "Bed", "belongArea": 1, "order": 2, "openMoney": 10},
-  {"stageNumber": 2, "type": "Bed", "belongArea": 1, "order": 1, "openMoney": 0}
+  {"stageNumber": 2, "type": "Bed", "belongArea": 1, "order": 1, "openMoney": 0},
+  {"stageNumber": 3, "type": "Bed", "belongArea": 1, "order": 1, "openMoney": 0},
+  {"stageNumber": 3, "type": "Bed", "belongArea": 1, "order": 2, "openMoney": 0}
 ]})";
-const char* const kSmallPatterns =
-    R"({"payload": [{"stageNumber": 1, "pattern": 1}, {"stageNumber": 2, "pattern": 1}]})";
-const char* const kSmallDirt =
-    R"({"payload": [{"stageNumber": 1, "pattern": 0}, {"stageNumber": 2, "pattern": 0}]})";
+const char* const kSmallPatterns = R"({"payload": [{"stageNumber": 1, "pattern": 1}, {"stageNumber": 2, "pattern": 1},
+  {"stageNumber": 3, "pattern": 1}]})";
+const char* const kSmallDirt = R"({"payload": [{"stageNumber": 1, "pattern": 0}, {"stageNumber": 2, "pattern": 0},
+  {"stageNumber": 3, "pattern": 0}]})";
+
+// A stage's money curve agrees with the stage's numbers: a sample every 10 s from the start, the
+// last one at the clear (or within 10 s of the end), the sums only rising to the stage's totals,
+// and the money carried always what there was at the start plus what came in less what went out.
+void ExpectCurveAddsUp(const app::StageRecord& stage) {
+    const std::vector<app::MoneySample>& curve = stage.moneyCurve;
+    ASSERT_FALSE(curve.empty());
+    const double end = stage.clearSeconds.value_or(stage.secondsPlayed);
+    const std::size_t regular = stage.clearSeconds && curve.size() > 1 ? curve.size() - 1 : curve.size();
+    for (std::size_t i = 0; i < regular; ++i) EXPECT_DOUBLE_EQ(curve[i].at, 10.0 * static_cast<double>(i));
+    if (stage.clearSeconds) {
+        EXPECT_DOUBLE_EQ(curve.back().at, *stage.clearSeconds);
+        EXPECT_GT(curve.back().at, curve[regular - 1].at);
+        EXPECT_LE(curve.back().at, curve[regular - 1].at + 10.0);
+    } else {
+        EXPECT_GT(curve.back().at, end - 10.0);
+    }
+    EXPECT_LE(curve.back().at, end);
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        SCOPED_TRACE("sample at " + std::to_string(curve[i].at));
+        EXPECT_EQ(curve[i].money, curve[0].money + curve[i].earned - curve[i].spent);
+        EXPECT_GE(curve[i].money, 0);
+        if (i == 0) continue;
+        EXPECT_GE(curve[i].earned, curve[i - 1].earned);
+        EXPECT_GE(curve[i].spent, curve[i - 1].spent);
+        EXPECT_GE(curve[i].sold, curve[i - 1].sold);
+    }
+    if (stage.clearSeconds) {
+        EXPECT_EQ(curve.back().earned, stage.moneyEarned);
+        EXPECT_EQ(curve.back().spent, stage.moneySpent);
+        EXPECT_EQ(curve.back().sold, stage.moneySold);
+    }
+}
 
 class AutoplayTest : public ::testing::Test {
 protected:
@@ -102,6 +149,14 @@ protected:
     app::AutoplayReport Play(const fs::path& assets, std::uint32_t seed, double seconds,
                              const std::function<bool(const app::AutoplayReport&)>& stop = {},
                              const std::string& savedProgress = "") {
+        return Run(assets, seed, seconds, savedProgress,
+                   [&](app::Autoplay& bot) { return stop && stop(bot.Report()); });
+    }
+
+    // Play, with `frame` called after every frame (it may look at and change the world; true
+    // stops the run).
+    app::AutoplayReport Run(const fs::path& assets, std::uint32_t seed, double seconds,
+                            const std::string& savedProgress, const std::function<bool(app::Autoplay&)>& frame) {
         const fs::path data = _root / ("data-" + std::to_string(++_runs));
         fs::create_directories(data);
         engine::Application::SetAssetsPath(assets);
@@ -127,7 +182,7 @@ protected:
                 clock->Advance(1.0 / 60.0);
                 engine.RunFrame();
                 EXPECT_EQ(engine::Application::FatalError().value_or(""), "");
-                if (stop && stop(bot.Report())) break;
+                if (frame(bot)) break;
             }
             report = bot.Report();
         }
@@ -166,6 +221,22 @@ TEST_F(AutoplayTest, ClearsTheFirstStageOfASmallMotelAndGoesOnToTheNext) {
     EXPECT_GE(first.moneyEarned, first.moneySpent);
     EXPECT_GE(first.guestsServed, 6) << "every 10 spent was a guest served first";
     EXPECT_EQ(report.stages[1].stageIndex, 1);
+
+    // The money curve follows the stage to its clear: nothing sold before the last unlock, the
+    // goal reached at the end; the next stage's curve starts anew.
+    {
+        SCOPED_TRACE("stage 1");
+        ExpectCurveAddsUp(first);
+    }
+    for (const app::MoneySample& sample : first.moneyCurve) {
+        if (sample.at < first.unlocks.back().at) {
+            EXPECT_EQ(sample.sold, 0) << sample.at;
+        }
+    }
+    EXPECT_GE(first.moneyCurve.back().sold, 30);
+    ASSERT_FALSE(report.stages[1].moneyCurve.empty());
+    EXPECT_EQ(report.stages[1].moneyCurve[0].at, 0.0);
+    EXPECT_EQ(report.stages[1].moneyCurve[0].earned, 0);
 }
 
 // Same seed and data, same game: the report without its run section, byte for byte.
@@ -177,6 +248,9 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
     // A minute in, guests were served and the bed was bought: a game, not a standstill.
     EXPECT_EQ(first.find("\"guestsServed\": 0,"), std::string::npos) << first;
     EXPECT_NE(first.find("\"kind\": \"Bed\""), std::string::npos) << first;
+    // The money curve is part of what repeats, a sample a line.
+    EXPECT_NE(first.find("\"moneyCurve\": [\n        {\"at\": 0.00, \"money\": "), std::string::npos) << first;
+    EXPECT_NE(first.find("{\"at\": 50.00, "), std::string::npos) << first;
 }
 
 // VIP guests come to every dirty bed and wait five seconds beside it: the bot serves them first,
@@ -193,6 +267,49 @@ TEST_F(AutoplayTest, ServesVipGuestsFirstAndCountsThoseWhoGaveUp) {
     EXPECT_EQ(stage.guestsServed, 0) << "every guest was a VIP";
     EXPECT_GE(stage.vipGuestsServed, 2) << report.ToJson();
     EXPECT_LE(stage.vipGuestsLost, stage.vipGuestsServed) << report.ToJson();
+    // The VIP guests' tips lie on the floor until picked up: they count as earned like the rest.
+    ExpectCurveAddsUp(stage);
+}
+
+// Walking into a shelf's volume takes its items. Loaded with three items no dirty bed wants and
+// room for one, the character must not brush past the other shelves on its way to the wanted
+// item: a full load nobody wants could never be served while every bed waits, and the stage
+// would stand still. Here the straight walk from beside the fourth shelf to the first one passes
+// the second and third.
+TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
+    const fs::path assets = SmallMotelAssets();
+    const std::string thirdStage = R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":false})";
+    auto carried = [](ItemType type) {
+        const auto& player = Store::PermanentStore::Instance().player;
+        return player->stock->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
+    };
+    bool loaded = false;
+    int pickedUnwanted = 0;
+    const app::AutoplayReport report = Run(assets, 9, 30.0, thirdStage, [&](app::Autoplay& bot) {
+        engine::GameObject* controller = engine::GameObject::FindWithTag("GameController");
+        if (!controller) return false;
+        Game* game = controller->GetComponent<Game>();
+        if (!loaded) {
+            // While the start panel is still open: both beds want the first item, the character
+            // carries three of the third and stands beside the (unused) fourth shelf.
+            loaded = true;
+            for (Bed* bed : game->BedList()) {
+                EXPECT_FALSE(bed->IsBlank());
+                bed->SetTargetItemType(ItemType::FieldItem1);
+            }
+            engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+            for (int i = 0; i < 3; ++i) player->GetComponent<Player>()->PutItem(ItemType::FieldItem3, nullptr);
+            const engine::Vector3 at = player->GetTransform()->Position();
+            player->GetTransform()->SetPosition(engine::Vector3(-6.5f, at.y, -7.5f));
+            return false;
+        }
+        pickedUnwanted = std::max(pickedUnwanted, carried(ItemType::FieldItem2) + carried(ItemType::FieldItem3) - 3);
+        return !bot.Report().stages.empty() && bot.Report().stages[0].guestsServed >= 1;
+    });
+    ASSERT_EQ(report.stages.size(), 1u);
+    EXPECT_EQ(report.stages[0].stageIndex, 2);
+    EXPECT_EQ(pickedUnwanted, 0) << "items of the second or third shelf were taken on the way";
+    EXPECT_GE(report.stages[0].guestsServed, 1) << "the first item never reached a bed:\n" << report.ToJson();
 }
 
 // The shipped stage and tables: within its first minute and a half the bot serves guests and
@@ -205,6 +322,9 @@ TEST_F(AutoplayTest, ServesGuestsAndCollectsTheirMoneyOnTheShippedStage) {
     EXPECT_GE(stage.moneyEarned, 20) << report.ToJson();
     EXPECT_FALSE(stage.clearSeconds.has_value());
     EXPECT_NEAR(stage.secondsPlayed, 90.0, 0.1);
+    ExpectCurveAddsUp(stage);
+    EXPECT_EQ(stage.moneyCurve.size(), 10u) << "0 to 90 s";
+    EXPECT_GT(stage.moneyCurve.back().earned, 0);
 }
 
 }  // namespace
