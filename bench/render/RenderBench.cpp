@@ -1,12 +1,14 @@
 // What a frame of a full stage costs the drawer at 1280 x 720 off screen: about 60 beds and
 // furniture pieces, 20 guests, 150 stacked and loose items, the floor, the HUD's text. The
-// meshes are the showcase's low-poly shapes (about 36 000 triangles in all). The software
+// meshes are the showcase's low-poly shapes (about 36 000 triangles in all; the rounded boxes are
+// small enough on screen to be drawn with their low-detail stand-ins, about 18 000). The software
 // rasteriser's thread count comes from LP_NUM_THREADS: run with 2 to see what the CI machine sees.
+// "cpu ms" is the whole process's processor time a frame: the calling thread and the rasteriser's
+// threads, which is what a machine with fewer cores waits for.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -27,7 +29,7 @@ namespace {
 using namespace engine;
 
 std::shared_ptr<Material> Look(const Color& color) {
-    auto material = std::make_shared<Material>(std::getenv("PERF_UNLIT") ? "Unlit" : "Lit");
+    auto material = std::make_shared<Material>("Lit");
     material->SetColor(color);
     return material;
 }
@@ -41,11 +43,6 @@ void Put(GameObject* parent, const std::shared_ptr<Mesh>& mesh, const std::share
     object->AddComponent<MeshRenderer>(look);
 }
 
-std::shared_ptr<Mesh> Box(const Vector3& size, float radius, int segments) {
-    if (std::getenv("PERF_CUBES")) return PrimitiveMesh::Cube(size);
-    return PrimitiveMesh::RoundedBox(size, radius, segments);
-}
-
 void BuildStage() {
     auto camera = GameObject::Create("camera");
     camera->SetTag(Camera::kMainCameraTag);
@@ -53,11 +50,11 @@ void BuildStage() {
     camera->GetTransform()->SetPosition(Vector3(0, 0.5f, 0) - camera->GetTransform()->Forward() * 30.0f);
     camera->AddComponent<Camera>()->orthographicSize = 9.0f;
 
-    if (!std::getenv("PERF_NO_FLOOR")) Put(nullptr, PrimitiveMesh::Plane({40, 40}, 1), Look({0.9f, 0.8f, 0.65f}), {0, 0, 0});
-    const auto base = Box({1.4f, 0.4f, 2.1f}, 0.06f, 1);
-    const auto mattress = Box({1.3f, 0.22f, 1.95f}, 0.08f, 1);
-    const auto pillow = Box({0.8f, 0.14f, 0.42f}, 0.07f, 1);
-    const auto table = Box({1.0f, 0.8f, 1.0f}, 0.05f, 1);
+    Put(nullptr, PrimitiveMesh::Plane({40, 40}, 1), Look({0.9f, 0.8f, 0.65f}), {0, 0, 0});
+    const auto base = PrimitiveMesh::RoundedBox({1.4f, 0.4f, 2.1f}, 0.06f, 1);
+    const auto mattress = PrimitiveMesh::RoundedBox({1.3f, 0.22f, 1.95f}, 0.08f, 1);
+    const auto pillow = PrimitiveMesh::RoundedBox({0.8f, 0.14f, 0.42f}, 0.07f, 1);
+    const auto table = PrimitiveMesh::RoundedBox({1.0f, 0.8f, 1.0f}, 0.05f, 1);
     const auto wood = Look({0.68f, 0.46f, 0.32f}), sheet = Look({0.98f, 0.97f, 0.94f}),
                blue = Look({0.8f, 0.88f, 0.96f});
     for (int i = 0; i < 30; ++i) {  // 30 beds of three parts and 30 tables
@@ -77,7 +74,7 @@ void BuildStage() {
         Put(guest, body, shirt, {0, 0.5f, 0});
         Put(guest, head, skin, {0, 1.28f, 0});
     }
-    const auto item = Box({0.5f, 0.12f, 0.3f}, 0.03f, 1);
+    const auto item = PrimitiveMesh::RoundedBox({0.5f, 0.12f, 0.3f}, 0.03f, 1);
     const auto money = Look({0.3f, 0.72f, 0.42f});
     for (int i = 0; i < 150; ++i) {  // stacks of 10 and loose ones
         const bool stacked = i < 100;
@@ -93,6 +90,12 @@ void BuildStage() {
         style.bold = true;
         l.DrawTextInRect("1,250", {540, 640, 200, 60}, style, {0.5f, 0.5f});
     });
+}
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 void BM_FullStageFrame(benchmark::State& state) {
@@ -112,26 +115,21 @@ void BM_FullStageFrame(benchmark::State& state) {
         Screen::SetSize(context->DrawableWidth(), context->DrawableHeight());
         GlRenderer& renderer = GlRenderer::Install(engine, *context);
         BuildStage();
-        if (std::getenv("PERF_NO_OUTLINE")) renderer.look.outlines = false;
-        if (std::getenv("PERF_NO_SHADOWS")) renderer.look.blobShadows = false;
         for (int i = 0; i < 3; ++i) {  // uploads and glyphs out of the way
             clock->Advance(1.0 / 60.0);
             engine.RunFrame();
         }
         glFinish();
-        double submit = 0;
-        auto cpu = [] { timespec t; clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t); return t.tv_sec * 1e3 + t.tv_nsec * 1e-6; };
-        const double cpu0 = cpu();
+        const double cpuBefore = ProcessCpuMs();
         for (auto _ : state) {
             clock->Advance(1.0 / 60.0);
-            auto t0 = std::chrono::steady_clock::now();
             engine.RunFrame();
-            submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             // The software rasteriser works behind the calls: wait for the picture itself.
             glFinish();
         }
-        state.counters["all cpu ms"] = (cpu() - cpu0) / double(state.iterations());
-        state.counters["submit ms"] = submit / double(state.iterations());
+        state.counters["cpu ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
+        state.counters["low detail"] = renderer.Stats().lowDetail;
+        state.counters["outlined share"] = renderer.Stats().outlineShare;
         state.counters["draw calls"] = renderer.Stats().drawCalls;
         state.counters["instances"] = renderer.Stats().instances;
         state.counters["culled"] = renderer.Stats().culled;
@@ -165,11 +163,13 @@ void BM_EmptyFloorFrame(benchmark::State& state) {
                                             camera->GetTransform()->Forward() * 30.0f);
         camera->AddComponent<engine::Camera>()->orthographicSize = 9.0f;
         Put(nullptr, engine::PrimitiveMesh::Plane({40, 40}, 1), Look({0.9f, 0.8f, 0.65f}), {0, 0, 0});
+        const double cpuBefore = ProcessCpuMs();
         for (auto _ : state) {
             clock->Advance(1.0 / 60.0);
             engine.RunFrame();
             glFinish();
         }
+        state.counters["cpu ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
         renderer.Detach();
     }
     engine::Screen::Reset();

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Errors.h"
@@ -15,7 +16,9 @@ Mesh::Mesh(const Mesh& other)
       _uv2(other._uv2),
       _colors(other._colors),
       _subMeshes(other._subMeshes),
-      _bounds(other._bounds) {}
+      _bounds(other._bounds),
+      _lowDetail(other._lowDetail),
+      _detailSize(other._detailSize) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -29,11 +32,21 @@ Mesh& Mesh::operator=(const Mesh& other) {
     _subMeshes = other._subMeshes;
     _bounds = other._bounds;
     Touch();
+    _lowDetail = other._lowDetail;
+    _detailSize = other._detailSize;
     return *this;
 }
 
 void Mesh::Touch() {
     _version = NextChangeStamp();
+    _lowDetail.reset();
+    _detailSize = 0.0f;
+}
+
+void Mesh::SetLowDetail(std::shared_ptr<const Mesh> mesh, float detailSize) {
+    if (mesh.get() == this) mesh.reset();  // a mesh is no stand-in for itself
+    _lowDetail = std::move(mesh);
+    _detailSize = _lowDetail ? std::max(detailSize, 0.0f) : 0.0f;
 }
 
 void Mesh::Clear() {

@@ -93,6 +93,14 @@ public:
     // For callers that edit through a path the setters do not see.
     void MarkModified() { Touch(); }
 
+    // A plainer stand-in for this mesh where its finest detail cannot be seen: the drawer draws
+    // `mesh` in its place wherever `detailSize` (in this mesh's units, e.g. a rounded box's
+    // radius) spans too few pixels on screen to show. None (the default) draws this mesh at
+    // every size. Any later edit of this mesh lets go of it, since it no longer matches.
+    void SetLowDetail(std::shared_ptr<const Mesh> mesh, float detailSize);
+    const Mesh* LowDetail() const { return _lowDetail.get(); }
+    float DetailSize() const { return _detailSize; }
+
 private:
     struct SubMesh {
         std::vector<std::uint32_t> indices;
@@ -112,6 +120,8 @@ private:
     std::vector<Color32> _colors;
     std::vector<SubMesh> _subMeshes{SubMesh{}};
     Bounds _bounds;
+    std::shared_ptr<const Mesh> _lowDetail;
+    float _detailSize = 0.0f;
     std::uint64_t _version = NextChangeStamp();
 };
 

@@ -219,7 +219,84 @@ std::shared_ptr<Mesh> PrimitiveMesh::RoundedBox(const Vector3& size, float radiu
                  normal = Normalized(point - core);
                  position = core + normal * radius;
              });
-    return builder.Finish("RoundedBox");
+    auto mesh = builder.Finish("RoundedBox");
+    mesh->SetLowDetail(BevelledBox(size, radius), radius);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> PrimitiveMesh::BevelledBox(const Vector3& size, float radius) {
+    const Vector3 half = glm::abs(size) * 0.5f;
+    radius = std::min(radius, std::min(half.x, std::min(half.y, half.z)));
+    if (radius <= 0.0f) {
+        auto cube = Cube(size);
+        cube->name = "BevelledBox";
+        return cube;
+    }
+    // Each cut touches the rounding halfway round it and meets the faces a little beyond where
+    // the rounding starts (by tan 22.5 degrees of the radius), so the outline stays where the
+    // rounded box's is.
+    const Vector3 flat = half - Vector3(radius * (1.0f - std::tan(0.125f * kPi)));
+    // Where a cut meets the face along `normal` (a unit axis), towards the signs in `side` on the
+    // other two axes, with that face's uv (as Face lays it out).
+    const auto faceCorner = [&](const Vector3& normal, const Vector3& side, Vector2& uv) {
+        const int axis = normal.x != 0.0f ? 0 : (normal.y != 0.0f ? 1 : 2);
+        Vector3 position = side * flat;
+        position[axis] = normal[axis] * half[axis];
+        const Vector3 up = axis == 1 ? Vec3::forward : Vec3::up;
+        const Vector3 right = glm::cross(normal, up);
+        const float u = glm::dot(position, right), v = glm::dot(position, up);
+        const float width = glm::dot(glm::abs(right), half), height = glm::dot(glm::abs(up), half);
+        uv = Vector2(0.5f + 0.5f * u / width, 0.5f + 0.5f * v / height);
+        return position;
+    };
+    const Vector3 axes[3] = {Vec3::right, Vec3::up, Vec3::forward};
+    Builder builder;
+    const auto add = [&](const Vector3& face, const Vector3& side, const Vector3& normal) {
+        Vector2 uv;
+        const Vector3 position = faceCorner(face, side, uv);
+        return builder.Add(position, normal, uv);
+    };
+    // By a strip's axis, the signs of its two faces and the end: its corner on the first face.
+    std::uint32_t stripEnds[3][2][2][2];
+    const auto index = [](float sign) { return sign > 0.0f ? 0 : 1; };
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vector3& a = axes[(axis + 1) % 3];
+        const Vector3& b = axes[(axis + 2) % 3];
+        for (float sign : {1.0f, -1.0f}) {
+            // The flat face.
+            const Vector3 normal = axes[axis] * sign;
+            builder.Quad(add(normal, a + b, normal), add(normal, a - b, normal), add(normal, -a - b, normal),
+                         add(normal, -a + b, normal));
+            // The strips along this axis's four edges: from one face's flat part to the other's.
+            const Vector3 across = sign * a, along = axes[axis];
+            for (float turn : {1.0f, -1.0f}) {
+                const Vector3 other = turn * b;
+                const Vector3 bevel = Normalized(across + other);
+                std::uint32_t(&ends)[2] = stripEnds[axis][index(sign)][index(turn)];
+                ends[0] = add(across, other + along, bevel);
+                ends[1] = add(across, other - along, bevel);
+                builder.Quad(ends[0], ends[1], add(other, across - along, bevel),
+                             add(other, across + along, bevel));
+            }
+        }
+    }
+    // The corners: one triangle between the three faces, each corner shared with a strip (so
+    // the three strips' normals shade it).
+    for (float x : {1.0f, -1.0f}) {
+        for (float y : {1.0f, -1.0f}) {
+            for (float z : {1.0f, -1.0f}) {
+                const Vector3 side(x, y, z);
+                std::uint32_t ids[3];
+                for (int face = 0; face < 3; ++face) {
+                    const int axis = (face + 2) % 3;  // the strip from this face round to the next
+                    ids[face] =
+                        stripEnds[axis][index(side[face])][index(side[(face + 1) % 3])][index(side[axis])];
+                }
+                builder.Triangle(ids[0], ids[1], ids[2]);
+            }
+        }
+    }
+    return builder.Finish("BevelledBox");
 }
 
 std::shared_ptr<Mesh> PrimitiveMesh::Cylinder(float radius, float height, int segments) {

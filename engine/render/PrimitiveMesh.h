@@ -20,8 +20,15 @@ public:
     static std::shared_ptr<Mesh> Cube(const Vector3& size = Vec3::one);
     // A box whose edges and corners are rounded with `radius` (clamped to half the smallest
     // side). Each face's share of a rounded edge is `segments` steps, so a quarter round is
-    // 2 x segments. Radius 0 gives Cube(size).
+    // 2 x segments. Radius 0 gives Cube(size). It comes with BevelledBox(size, radius) as its
+    // low-detail stand-in (Mesh::LowDetail), which the drawer uses where the rounding is too
+    // small on screen to show.
     static std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments = 2);
+    // The rounded box's far look in 44 triangles: each edge cut by one flat strip at 45 degrees
+    // that touches the rounding halfway round, each corner by one triangle, the faces flat in
+    // between. A strip is shaded with the rounding's middle normal, a corner with the three strips
+    // round it.
+    static std::shared_ptr<Mesh> BevelledBox(const Vector3& size, float radius);
     // Standing on the Y axis, `segments` sides (at least 3), with flat caps.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
     // A UV sphere: `segments` around (at least 3), `rings` from pole to pole (at least 2).

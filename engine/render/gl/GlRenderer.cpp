@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -38,6 +35,12 @@ namespace {
 
 // GPU copies nobody drew for this many frames are let go (their asset may be gone).
 constexpr int kEvictAfterFrames = 240;
+
+// The largest of the scales a model matrix applies along its axes.
+float LargestScale(const Matrix4x4& model) {
+    return std::max(glm::length(Vector3(model[0])),
+                    std::max(glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))));
+}
 
 struct MeshVertex {
     float position[3];
@@ -104,7 +107,14 @@ struct MeshDraw {
     float viewDepth;
     int queue;
     int sortingOrder;
+    bool flat;  // a floor, a rug: drawn after what stands on it, which then hides its pixels
 };
+
+// A box a twentieth as deep as it is wide, or less.
+bool IsFlat(const Bounds& box) {
+    const Vector3 size = box.Size();
+    return std::min(size.x, std::min(size.y, size.z)) <= 0.05f * std::max(size.x, std::max(size.y, size.z));
+}
 
 GLuint Compile(GLenum type, const std::string& source, const char* what) {
     GLuint shader = glCreateShader(type);
@@ -177,7 +187,6 @@ struct GlRenderer::Impl {
     std::map<std::pair<GLuint, std::string>, GLint> uniforms;
     GLuint instanceBuffer = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
-    GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
 
     // The scene is drawn off screen, colour with depth, so that the composite pass can read
@@ -200,6 +209,16 @@ struct GlRenderer::Impl {
     std::vector<std::pair<const Transform*, Bounds>> shadowTrees;
     std::unordered_map<const Transform*, std::size_t> shadowTreeIndex;
     Plane frustum[6];
+    // Where the outline pass looks this frame: tiles of the frame around opaque things in view.
+    static constexpr int kOutlineTile = 16;  // pixels
+    int tileColumns = 0, tileRows = 0;
+    std::vector<std::uint8_t> outlineTiles;
+    bool outlineEverywhere = false;
+    float outlineReach = 0.0f;       // pixels around a thing's edges that its outline can fall on
+    Matrix4x4 tileProjection{1.0f};  // world to frame pixels
+    // By the axis a flat thing is thin along: whether the outline finds nothing inside such a
+    // thing, facing that way (an orthographic camera that sees its depth change slowly enough).
+    bool flatInsideIsPlain[3] = {};
     std::vector<InstanceData> instances;
     std::vector<QuadVertex> quadVertices;
     std::vector<std::uint32_t> quadIndices;
@@ -209,17 +228,9 @@ struct GlRenderer::Impl {
         quadProgram = Link(prefix, glsl::kQuadVertex, glsl::kQuadFragment, "quad");
         shadowProgram = Link(prefix, glsl::kQuadVertex, glsl::kShadowFragment, "shadow");
         const std::string outlined = std::string(prefix) + "#define OUTLINES\n";
-        compositePrograms[0] = Link(prefix, glsl::kFullscreenVertex, glsl::kCompositeFragment, "composite");
-        static std::string alt;
-        if (const char* file = std::getenv("PERF_COMP")) {
-            FILE* f = std::fopen(file, "r");
-            char buf[65536];
-            alt.assign(buf, std::fread(buf, 1, sizeof buf, f));
-            std::fclose(f);
-        }
-        compositePrograms[1] =
-            Link(outlined.c_str(), glsl::kFullscreenVertex, alt.empty() ? glsl::kCompositeFragment : alt.c_str(), "outline");
-        compositePrograms[2] = Link((outlined + "#define PERSPECTIVE\n").c_str(), glsl::kFullscreenVertex,
+        compositePrograms[0] = Link(prefix, glsl::kQuadVertex, glsl::kCompositeFragment, "composite");
+        compositePrograms[1] = Link(outlined.c_str(), glsl::kQuadVertex, glsl::kCompositeFragment, "outline");
+        compositePrograms[2] = Link((outlined + "#define PERSPECTIVE\n").c_str(), glsl::kQuadVertex,
                                     glsl::kCompositeFragment, "outline in perspective");
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &quadVao);
@@ -229,7 +240,6 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBindVertexArray(0);
-        glGenVertexArrays(1, &emptyVao);
         glGenTextures(1, &whiteTexture);
         glBindTexture(GL_TEXTURE_2D, whiteTexture);
         const Color32 white(255, 255, 255, 255);
@@ -247,7 +257,6 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &quadVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteVertexArrays(1, &quadVao);
-        glDeleteVertexArrays(1, &emptyVao);
         for (GLuint program : meshPrograms) {
             if (program) glDeleteProgram(program);
         }
@@ -547,12 +556,20 @@ struct GlRenderer::Impl {
 
     // What the camera sees, sorted into opaque and transparent draws, and the boxes of the object
     // trees that cast shadows (whether or not they are in view: a shadow may reach into it).
-    void Collect(const Camera& camera, const Matrix4x4& view) {
+    void Collect(const Camera& camera, const Matrix4x4& view, const LookSettings& look) {
         opaque.clear();
         transparent.clear();
         shadowTrees.clear();
         shadowTreeIndex.clear();
         stats.culled = 0;
+        stats.lowDetail = 0;
+        // Pixels a world unit spans on screen (at unit distance, in perspective), and the
+        // threshold for low detail in this frame's pixels.
+        const float height = float(std::max(Screen::Height(), 1));
+        const float pixelsPerUnit = camera.orthographic
+                                        ? height / (2.0f * std::max(camera.orthographicSize, 1e-6f))
+                                        : height / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+        const float lowDetailPixels = look.lowDetailPixels * std::max(1.0f, height / 720.0f);
         for (Renderer* renderer : RenderScene::Current().Renderers()) {
             if (!renderer->IsDrawn()) continue;
             GameObject* object = renderer->GetGameObject();
@@ -572,6 +589,16 @@ struct GlRenderer::Impl {
                 continue;
             }
             const float depth = -(view * model[3]).z;
+            if (const Mesh* low = mesh->LowDetail();
+                low && low->VertexCount() > 0 && low->SubMeshCount() == mesh->SubMeshCount()) {
+                const float distance = camera.orthographic ? 1.0f : std::max(depth, camera.nearClipPlane);
+                const float pixels = mesh->DetailSize() * LargestScale(model) * pixelsPerUnit / distance;
+                if (pixels < lowDetailPixels) {
+                    mesh = low;
+                    ++stats.lowDetail;
+                }
+            }
+            bool opaqueParts = false;
             for (int s = 0; s < mesh->SubMeshCount(); ++s) {
                 if (mesh->GetIndices(s).empty()) continue;
                 const auto material = meshRenderer->MaterialForSubMesh(s);
@@ -585,10 +612,141 @@ struct GlRenderer::Impl {
                               m.GetColor(),
                               depth,
                               m.RenderQueue(),
-                              renderer->sortingOrder};
+                              renderer->sortingOrder,
+                              IsFlat(bounds)};
                 (state.transparent ? transparent : opaque).push_back(draw);
+                opaqueParts = opaqueParts || !state.transparent;
+            }
+            if (opaqueParts) MarkOutlineArea(bounds);
+        }
+    }
+
+    // --- where the outline can be ---
+    int OutlineStep(const LookSettings& look, int h) const {
+        // In pixels at 720 lines; wider on taller frames so it reads the same.
+        const float width = look.outlineWidth * std::max(1.0f, float(h) / 720.0f);
+        return std::max(1, static_cast<int>(width + 0.5f));
+    }
+
+    void BeginOutlineAreas(const Camera& camera, const Matrix4x4& viewProj, const LookSettings& look, int w,
+                           int h) {
+        tileColumns = (w + kOutlineTile - 1) / kOutlineTile;
+        tileRows = (h + kOutlineTile - 1) / kOutlineTile;
+        outlineTiles.assign(static_cast<std::size_t>(tileColumns) * static_cast<std::size_t>(tileRows), 0);
+        outlineEverywhere = !look.outlineAreasOnly || !look.outlines;  // then no marking
+        // A line falls up to a step outside what it outlines; a pixel more for rounding.
+        outlineReach = float(OutlineStep(look, h)) + 2.0f;
+        const Matrix4x4 toPixels =
+            glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(0.5f * float(w), 0.5f * float(h), 0.0f)),
+                       Vector3(0.5f * float(w), 0.5f * float(h), 1.0f));
+        tileProjection = toPixels * viewProj;
+        // Across a plane the outline's depth step is the same everywhere; below the least
+        // silhouette threshold (0.08, with room to spare) it draws nothing there. In perspective the
+        // step grows with distance: no such promise.
+        const Transform* eye = camera.GetTransform();
+        const float pixel = 2.0f * camera.orthographicSize / float(h);
+        for (int axis = 0; axis < 3; ++axis) {
+            Vector3 normal(0.0f);
+            normal[axis] = 1.0f;
+            const float facing = std::abs(glm::dot(eye->Forward(), normal));
+            const float across =
+                std::max(std::abs(glm::dot(eye->Right(), normal)), std::abs(glm::dot(eye->Up(), normal)));
+            flatInsideIsPlain[axis] =
+                camera.orthographic && float(OutlineStep(look, h)) * pixel * across < 0.06f * facing;
+        }
+    }
+
+    void MarkOutlineRect(Vector2 low, Vector2 high) {
+        low -= Vector2(outlineReach);
+        high += Vector2(outlineReach);
+        const int x0 = std::max(0, static_cast<int>(std::floor(low.x / kOutlineTile)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(low.y / kOutlineTile)));
+        const int x1 = std::min(tileColumns - 1, static_cast<int>(std::floor(high.x / kOutlineTile)));
+        const int y1 = std::min(tileRows - 1, static_cast<int>(std::floor(high.y / kOutlineTile)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) outlineTiles[static_cast<std::size_t>(y * tileColumns + x)] = 1;
+        }
+    }
+
+    // The tiles along a line on screen, the part of it inside the frame.
+    void MarkOutlineSegment(Vector2 a, Vector2 b) {
+        const Vector2 low(-outlineReach), high(float(tileColumns * kOutlineTile) + outlineReach,
+                                               float(tileRows * kOutlineTile) + outlineReach);
+        float t0 = 0.0f, t1 = 1.0f;
+        const Vector2 d = b - a;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(d[axis]) < 1e-6f) {
+                if (a[axis] < low[axis] || a[axis] > high[axis]) return;
+                continue;
+            }
+            float ta = (low[axis] - a[axis]) / d[axis], tb = (high[axis] - a[axis]) / d[axis];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return;
+        }
+        // Row by row of tiles: the stretch of the line within the row's band.
+        const Vector2 from = a + d * t0, to = a + d * t1;
+        const float top = std::max(from.y, to.y) + outlineReach,
+                    bottom = std::min(from.y, to.y) - outlineReach;
+        const int y0 = std::max(0, static_cast<int>(std::floor(bottom / kOutlineTile)));
+        const int y1 = std::min(tileRows - 1, static_cast<int>(std::floor(top / kOutlineTile)));
+        for (int y = y0; y <= y1; ++y) {
+            const float bandLow = float(y * kOutlineTile) - outlineReach;
+            const float bandHigh = float((y + 1) * kOutlineTile) + outlineReach;
+            float u0 = 0.0f, u1 = 1.0f;  // the part of from..to inside the band
+            const float dy = to.y - from.y;
+            if (std::abs(dy) > 1e-6f) {
+                float ua = (bandLow - from.y) / dy, ub = (bandHigh - from.y) / dy;
+                if (ua > ub) std::swap(ua, ub);
+                u0 = std::max(u0, ua);
+                u1 = std::min(u1, ub);
+                if (u0 > u1) continue;
+            }
+            const float xa = from.x + (to.x - from.x) * u0, xb = from.x + (to.x - from.x) * u1;
+            const int x0 =
+                std::max(0, static_cast<int>(std::floor((std::min(xa, xb) - outlineReach) / kOutlineTile)));
+            const int x1 =
+                std::min(tileColumns - 1,
+                         static_cast<int>(std::floor((std::max(xa, xb) + outlineReach) / kOutlineTile)));
+            for (int x = x0; x <= x1; ++x) outlineTiles[static_cast<std::size_t>(y * tileColumns + x)] = 1;
+        }
+    }
+
+    // An opaque copy in view: its outline lies on its box's picture. A thin one (a floor, a rug:
+    // its box a twentieth as deep as it is wide, and that depth a few pixels on screen) has none
+    // inside: only its edges count.
+    void MarkOutlineArea(const Bounds& box) {
+        if (outlineEverywhere) return;
+        Vector2 corners[8];
+        Vector2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+            const Vector4 clip = tileProjection * Vector4(box.center + box.extents * sign, 1.0f);
+            if (clip.w <= 1e-6f) {  // reaches behind a perspective camera: look everywhere
+                outlineEverywhere = true;
+                return;
+            }
+            corners[i] = Vector2(clip) / clip.w;
+            low = glm::min(low, corners[i]);
+            high = glm::max(high, corners[i]);
+        }
+        const Vector3 size = box.Size();
+        const int thinAxis = size.x <= size.y ? (size.x <= size.z ? 0 : 2) : (size.y <= size.z ? 1 : 2);
+        const int bit = 1 << thinAxis;
+        if (IsFlat(box) && flatInsideIsPlain[thinAxis]) {
+            float depth = 0.0f;
+            for (int i = 0; i < 8; ++i) depth = std::max(depth, glm::length(corners[i] - corners[i ^ bit]));
+            if (depth <= outlineReach) {
+                for (int i = 0; i < 8; ++i) {
+                    for (int axis = 0; axis < 3; ++axis) {
+                        if (!(i & (1 << axis))) MarkOutlineSegment(corners[i], corners[i | (1 << axis)]);
+                    }
+                }
+                return;
             }
         }
+        MarkOutlineRect(low, high);
     }
 
     // One blob per object tree (a guest, a bed, a stack of crates), under the whole of it: a
@@ -607,8 +765,11 @@ struct GlRenderer::Impl {
 
     void DrawOpaque(const Matrix4x4& viewProj, const LookSettings& look) {
         // Copies of one mesh and one look next to each other, then one call per run.
+        // Flat things last: the pixels of a floor under the things on it then fail the depth test
+        // instead of being drawn twice.
         std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.flat != b.flat) return b.flat;
             if (a.stateHash != b.stateHash) return a.stateHash < b.stateHash;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
@@ -768,32 +929,86 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const bool outlined = look.outlines && camera;
-        const GLuint program = compositePrograms[!outlined ? 0 : camera->orthographic ? 1 : 2];
-        glUseProgram(program);
+        const GLuint plain = compositePrograms[0];
+        const GLuint outline = outlined ? compositePrograms[camera->orthographic ? 1 : 2] : 0;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, colorTexture);
-        glUniform1i(Uniform(program, "uColor"), 0);
+        for (GLuint program : {plain, outline}) {
+            if (!program) continue;
+            glUseProgram(program);
+            glUniform1i(Uniform(program, "uColor"), 0);
+            glUniform2f(Uniform(program, "uTexel"), 1.0f / float(w), 1.0f / float(h));
+        }
         if (outlined) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, depthTexture);
-            glUniform1i(Uniform(program, "uDepth"), 1);
-            // In pixels at 720 lines; wider on taller frames so it reads the same.
-            const float width = look.outlineWidth * std::max(1.0f, float(h) / 720.0f);
-            glUniform1i(Uniform(program, "uStep"), std::max(1, static_cast<int>(width + 0.5f)));
-            glUniform2i(Uniform(program, "uLast"), w - 1, h - 1);
-            glUniform4f(Uniform(program, "uOutlineColor"), look.outlineColor.r, look.outlineColor.g,
+            glUniform1i(Uniform(outline, "uDepth"), 1);
+            glUniform1i(Uniform(outline, "uStep"), OutlineStep(look, h));
+            glUniform4f(Uniform(outline, "uOutlineColor"), look.outlineColor.r, look.outlineColor.g,
                         look.outlineColor.b, look.outlineColor.a);
-            glUniform2f(Uniform(program, "uNearFar"), camera->nearClipPlane, camera->farClipPlane);
+            glUniform2f(Uniform(outline, "uNearFar"), camera->nearClipPlane, camera->farClipPlane);
             // World units a pixel spans (at unit distance, in perspective).
             const float pixel = camera->orthographic
                                     ? 2.0f * camera->orthographicSize / float(h)
                                     : 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / float(h);
-            glUniform1f(Uniform(program, "uPixelSize"), pixel);
+            glUniform1f(Uniform(outline, "uPixelSize"), pixel);
+            glActiveTexture(GL_TEXTURE0);
         }
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        glBindVertexArray(0);
+        const Matrix4x4 pixels = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Color32 white(255, 255, 255, 255);
+        const auto addRect = [&](float x0, float y0, float x1, float y1) {
+            x1 = std::min(x1, float(w));
+            y1 = std::min(y1, float(h));
+            const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+            AddQuad(corners, uv, white);
+        };
+        if (!outlined || outlineEverywhere) {
+            stats.outlineShare = outlined ? 1.0f : 0.0f;
+            addRect(0, 0, float(w), float(h));
+            DrawQuads(pixels, colorTexture, outlined ? outline : plain);
+        } else {
+            // Runs of tiles along each row, looked at or copied; a run just like one in the row
+            // below grows that rectangle instead of starting one.
+            struct Run {
+                int x0, x1, y0, y1;
+                std::uint8_t marked;
+            };
+            std::vector<Run> open, next, done[2];
+            int marked = 0;
+            for (int y = 0; y < tileRows; ++y) {
+                const std::uint8_t* row = &outlineTiles[static_cast<std::size_t>(y * tileColumns)];
+                next.clear();
+                std::size_t below = 0;
+                for (int x = 0; x < tileColumns;) {
+                    int end = x + 1;
+                    while (end < tileColumns && row[end] == row[x]) ++end;
+                    if (row[x]) marked += end - x;
+                    for (; below < open.size() && open[below].x0 < x; ++below) {
+                        done[open[below].marked].push_back(open[below]);
+                    }
+                    if (below < open.size() && open[below].x0 == x && open[below].x1 == end &&
+                        open[below].marked == row[x]) {
+                        next.push_back(open[below++]);
+                        next.back().y1 = y + 1;
+                    } else {
+                        next.push_back({x, end, y, y + 1, row[x]});
+                    }
+                    x = end;
+                }
+                for (; below < open.size(); ++below) done[open[below].marked].push_back(open[below]);
+                std::swap(open, next);
+            }
+            for (const Run& run : open) done[run.marked].push_back(run);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const Run& run : done[pass]) {
+                    addRect(float(run.x0 * kOutlineTile), float(run.y0 * kOutlineTile),
+                            float(run.x1 * kOutlineTile), float(run.y1 * kOutlineTile));
+                }
+                DrawQuads(pixels, colorTexture, pass ? outline : plain);
+            }
+            stats.outlineShare = float(marked) / float(std::max(1, tileColumns * tileRows));
+        }
         for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
             glActiveTexture(unit);
             glBindTexture(GL_TEXTURE_2D, 0);
@@ -953,26 +1168,10 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const float clear[4] = {look.clearColor.r, look.clearColor.g, look.clearColor.b, 1.0f};
-        if (!std::getenv("PERF_NOCLEARC")) glClearBufferfv(GL_COLOR, 0, clear);
+        glClearBufferfv(GL_COLOR, 0, clear);
         glClearDepthf(1.0f);
-        if (!std::getenv("PERF_NOCLEARD")) glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
 
-        static const bool split = std::getenv("PERF_SPLIT");
-        auto tick = [&](int k) {
-            if (!split) return;
-            auto cpu = [] { timespec t; clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t); return t.tv_sec * 1e3 + t.tv_nsec * 1e-6; };
-            static double acc[8], sub[8]; static int n = 0; static double last = cpu();
-            static auto lastw = std::chrono::steady_clock::now();
-            auto mid = std::chrono::steady_clock::now();
-            if (k > 0) glFinish();
-            double now = cpu();
-            if (k > 0) acc[k] += now - last;
-            if (k > 0) sub[k] += std::chrono::duration<double, std::milli>(mid - lastw).count();
-            last = now;
-            lastw = std::chrono::steady_clock::now();
-            if (k == 6 && ++n % 300 == 0) { std::fprintf(stderr, "[submit wall / all-thread cpu] clear %.2f/%.2f opaque %.2f/%.2f shadows %.2f/%.2f rest %.2f/%.2f composite %.2f/%.2f hud %.2f/%.2f\n", sub[1]/n, acc[1]/n, sub[2]/n, acc[2]/n, sub[3]/n, acc[3]/n, sub[4]/n, acc[4]/n, sub[5]/n, acc[5]/n, sub[6]/n,acc[6]/n); }
-        };
-        tick(0);
         if (Camera* camera = Camera::Main()) {
             const Matrix4x4 view = camera->ViewMatrix();
             const Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
@@ -980,8 +1179,8 @@ struct GlRenderer::Impl {
             // turns the meshes' outward windings clockwise on screen.
             glFrontFace(glm::determinant(Matrix4x4(glm::mat3(view))) < 0.0f ? GL_CW : GL_CCW);
             SetFrustum(viewProj);
-            Collect(*camera, view);
-            tick(1);
+            BeginOutlineAreas(*camera, viewProj, look, w, h);
+            Collect(*camera, view, look);
 
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
@@ -990,23 +1189,19 @@ struct GlRenderer::Impl {
             glCullFace(GL_BACK);
             glDisable(GL_BLEND);
             DrawOpaque(viewProj, look);
-            tick(2);
+
             DrawShadows(viewProj, look);
-            tick(3);
             glEnable(GL_CULL_FACE);
             DrawTransparent(viewProj, look);
             DrawSprites(*camera, viewProj, view);
             DrawParticles(*camera, viewProj);
             DrawLayer(list, true, viewProj, h);
-            tick(4);
         }
 
         Composite(Camera::Main(), look, w, h);
-        tick(5);
         glViewport(0, 0, w, h);
         DrawLayer(list, false, glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f), h);
 
-        tick(6);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         if (frame % 60 == 0) Evict();

@@ -17,6 +17,8 @@ struct RenderStats {
     int drawCalls = 0;                // this frame
     int instances = 0;                // mesh copies drawn this frame
     int culled = 0;                   // mesh copies left out this frame: outside the camera's view
+    int lowDetail = 0;                // mesh copies drawn with their mesh's low-detail stand-in
+    float outlineShare = 0.0f;        // share of the frame the outline pass looked at this frame
     int shadows = 0;                  // blob shadows drawn this frame
     int particles = 0;                // particles drawn this frame
     std::int64_t meshUploads = 0;     // since the start
@@ -36,8 +38,15 @@ struct LookSettings {
     Color outlineColor{0.18f, 0.13f, 0.12f, 1.0f};
     // In pixels at 720 lines; wider on taller frames so it reads the same.
     float outlineWidth = 2.0f;
+    // The outline is looked for only where one can be: around the opaque things in view (a thin
+    // one, such as a floor or a rug, along its edges alone); elsewhere the picture is copied as it
+    // is. Off: the outline pass looks at every pixel (the same picture, more work).
+    bool outlineAreasOnly = true;
     bool blobShadows = true;
     float shadowStrength = 0.4f;
+    // A mesh with a low-detail stand-in (Mesh::LowDetail) is drawn with it where its finest
+    // detail spans fewer pixels than this (at 720 lines; 0 draws every mesh in full).
+    float lowDetailPixels = 4.0f;
 };
 
 // The forward drawer of the running engine's RenderScene through OpenGL 3.3 / GLES 3.0: the

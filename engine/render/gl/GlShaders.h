@@ -110,7 +110,7 @@ void main() {
 }
 )";
 
-// Textured, coloured triangles: sprites, particles, blob shadows and the 2D layer.
+// Textured, coloured triangles: sprites, particles, blob shadows, the 2D layer and the composite.
 inline constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -148,14 +148,6 @@ void main() {
 }
 )";
 
-// A triangle over the whole frame, from gl_VertexID alone.
-inline constexpr const char* kFullscreenVertex = R"(
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // The scene's picture onto the screen, with dark lines where depth jumps (silhouettes) and,
 // lighter, where the surface turns sharply (creases), both read from the opaque pass's depth
 // alone. The picture's alpha says how much of the opaque surface still shows through what was
@@ -165,16 +157,16 @@ void main() {
 // perspective cameras, PERSPECTIVE.
 inline constexpr const char* kCompositeFragment = R"(
 uniform sampler2D uColor;
+uniform vec2 uTexel;  // one texel of the targets in uv
 #ifdef OUTLINES
-uniform sampler2D uDepth;
+uniform highp sampler2D uDepth;
 uniform int uStep;
-uniform ivec2 uLast;
 uniform vec4 uOutlineColor;
 uniform vec2 uNearFar;
 uniform float uPixelSize;
 
-float ViewDepth(ivec2 p) {
-    float d = texelFetch(uDepth, p, 0).r;
+float ViewDepth(vec2 uv) {
+    float d = texture(uDepth, uv).r;
     float n = uNearFar.x;
     float f = uNearFar.y;
 #ifdef PERSPECTIVE
@@ -187,14 +179,17 @@ float ViewDepth(ivec2 p) {
 layout(location = 0) out vec4 oColor;
 
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    vec4 color = texelFetch(uColor, p, 0);
+    // Nearest sampling at texel centres (the targets clamp at their edges): the software
+    // rasteriser samples this way much faster than it fetches texels by index.
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec4 color = texture(uColor, uv);
 #ifdef OUTLINES
-    float d0 = ViewDepth(p);
-    float dr = ViewDepth(ivec2(min(p.x + uStep, uLast.x), p.y));
-    float du = ViewDepth(ivec2(p.x, min(p.y + uStep, uLast.y)));
-    float dl = ViewDepth(ivec2(max(p.x - uStep, 0), p.y));
-    float dd = ViewDepth(ivec2(p.x, max(p.y - uStep, 0)));
+    vec2 reach = float(uStep) * uTexel;
+    float d0 = ViewDepth(uv);
+    float dr = ViewDepth(uv + vec2(reach.x, 0.0));
+    float du = ViewDepth(uv + vec2(0.0, reach.y));
+    float dl = ViewDepth(uv - vec2(reach.x, 0.0));
+    float dd = ViewDepth(uv - vec2(0.0, reach.y));
     float threshold = max(0.08, 0.015 * min(d0, min(dr, du)));
     float silhouette = step(threshold, max(abs(dr - d0), abs(du - d0)));
     // Beside a silhouette's far side the second difference is the jump itself: no crease there.

@@ -281,4 +281,49 @@ TEST(Mesh, EveryChangeGivesAStampNoOtherMeshOrStateHas) {
     EXPECT_EQ(mesh.Version(), version) << "reading changes nothing";
 }
 
+// The low-detail stand-in a drawer may use in a mesh's place: kept by copies, let go by any edit
+// (the stand-in no longer matches), never the mesh itself.
+TEST(Mesh, ALowDetailStandInIsKeptByCopiesAndDroppedByEdits) {
+    const auto standIn = std::make_shared<Mesh>(MakeFullMesh());
+    const auto withStandIn = [&] {
+        Mesh mesh = MakeFullMesh();
+        mesh.SetLowDetail(standIn, 0.25f);
+        return mesh;
+    };
+    Mesh mesh = withStandIn();
+    EXPECT_EQ(mesh.LowDetail(), standIn.get());
+    EXPECT_FLOAT_EQ(mesh.DetailSize(), 0.25f);
+    const Mesh copy(mesh);
+    EXPECT_EQ(copy.LowDetail(), standIn.get());
+    Mesh assigned;
+    assigned = mesh;
+    EXPECT_EQ(assigned.LowDetail(), standIn.get());
+    EXPECT_FLOAT_EQ(assigned.DetailSize(), 0.25f);
+
+    const std::pair<const char*, std::function<void(Mesh&)>> edits[] = {
+        {"positions", [](Mesh& m) { m.SetVertices(m.Vertices()); }},
+        {"normals", [](Mesh& m) { m.RecalculateNormals(); }},
+        {"colours", [](Mesh& m) { m.SetColor(Color32(1, 2, 3, 4)); }},
+        {"indices",
+         [](Mesh& m) {
+             m.SetTriangles({0, 1, 2});
+         }},
+        {"clear", [](Mesh& m) { m.Clear(); }},
+        {"marked", [](Mesh& m) { m.MarkModified(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        Mesh edited = withStandIn();
+        edit(edited);
+        EXPECT_EQ(edited.LowDetail(), nullptr) << what;
+        EXPECT_EQ(edited.DetailSize(), 0.0f) << what;
+    }
+}
+
+TEST(Mesh, AMeshIsNoStandInForItself) {
+    auto mesh = std::make_shared<Mesh>(MakeFullMesh());
+    mesh->SetLowDetail(mesh, 1.0f);
+    EXPECT_EQ(mesh->LowDetail(), nullptr);
+    EXPECT_EQ(mesh->DetailSize(), 0.0f);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -80,6 +81,23 @@ const ShapeCase kShapes[] = {
          return PrimitiveMesh::RoundedBox({1, 2, 1}, 5.0f, 2);
      },
      Around({1, 2, 1}), true, RoundedBoxSurface({0.5f, 1, 0.5f}, 0.5f)},
+    // The rounded box's low-detail stand-in: every corner of its cuts lies on a face of the box.
+    {"BevelledBox",
+     [] {
+         return PrimitiveMesh::BevelledBox({2, 1, 0.6f}, 0.2f);
+     },
+     Around({2, 1, 0.6f}), true,
+     [](const Vector3& p) {
+         return BoxDistance(p, {1, 0.5f, 0.3f});
+     }},
+    {"BevelledBoxAllRound",
+     [] {
+         return PrimitiveMesh::BevelledBox({1, 2, 1}, 5.0f);
+     },
+     Around({1, 2, 1}), true,
+     [](const Vector3& p) {
+         return BoxDistance(p, {0.5f, 1, 0.5f});
+     }},
     {"Cylinder", [] { return PrimitiveMesh::Cylinder(0.5f, 2.0f, 12); }, Around({1, 2, 1}), true,
      [](const Vector3& p) {
          const float side = std::abs(std::hypot(p.x, p.z) - 0.5f);
@@ -214,6 +232,59 @@ std::string ShapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Render, PrimitiveShapes, ::testing::ValuesIn(kShapes), ShapeName);
 INSTANTIATE_TEST_SUITE_P(Render, ClosedPrimitiveShapes, ::testing::ValuesIn(ClosedShapes()), ShapeName);
+
+// From far away a rounded box is drawn as its bevelled box: the same size, far fewer triangles,
+// the rounding's radius as the detail it leaves out.
+TEST(PrimitiveMesh, RoundedBoxComesWithItsBevelledBoxAsLowDetail) {
+    for (int segments : {1, 2, 4}) {
+        const auto box = PrimitiveMesh::RoundedBox({1.4f, 0.4f, 2.1f}, 0.06f, segments);
+        const Mesh* low = box->LowDetail();
+        ASSERT_NE(low, nullptr) << segments;
+        EXPECT_FLOAT_EQ(box->DetailSize(), 0.06f);
+        EXPECT_EQ(low->GetTriangles().size(), 44u * 3u);
+        EXPECT_LT(low->GetTriangles().size(), box->GetTriangles().size());
+        EXPECT_EQ(low->SubMeshCount(), box->SubMeshCount());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(low->GetBounds().Min()[axis], box->GetBounds().Min()[axis], 1e-6f);
+            EXPECT_NEAR(low->GetBounds().Max()[axis], box->GetBounds().Max()[axis], 1e-6f);
+        }
+        EXPECT_EQ(low->LowDetail(), nullptr);
+    }
+    // The edge cuts are shaded with the rounding's middle normal, halfway round the edge; a corner
+    // shares its corners with the three cuts round it.
+    const auto low = PrimitiveMesh::BevelledBox({2, 1, 0.6f}, 0.2f);
+    std::set<std::tuple<long, long, long>> normals;
+    for (const Vector3& n : low->Normals()) {
+        normals.insert({std::lround(n.x * 1000), std::lround(n.y * 1000), std::lround(n.z * 1000)});
+    }
+    EXPECT_EQ(normals.size(), 6u + 12u);
+    EXPECT_EQ(low->VertexCount(), 6 * 4 + 12 * 4);
+    // Faces and edge cuts touch the rounded box: each lies as far out as the rounding reaches
+    // the same way (so the outline is where the rounded box's is).
+    const Vector3 inner = Vector3(1, 0.5f, 0.3f) - Vector3(0.2f);
+    const auto& p = low->Vertices();
+    const auto triangles = low->GetTriangles();
+    int touching = 0;
+    for (std::size_t t = 0; t < triangles.size(); t += 3) {
+        const Vector3& a = p[triangles[t]];
+        const Vector3 n = glm::normalize(glm::cross(p[triangles[t + 1]] - a, p[triangles[t + 2]] - a));
+        const int axes = (std::abs(n.x) > 1e-4f) + (std::abs(n.y) > 1e-4f) + (std::abs(n.z) > 1e-4f);
+        if (axes == 3) continue;  // a corner
+        EXPECT_NEAR(glm::dot(n, a), glm::dot(glm::abs(n), inner) + 0.2f, 1e-5f) << "triangle " << t / 3;
+        ++touching;
+    }
+    EXPECT_EQ(touching, 2 * (6 + 12));
+    EXPECT_EQ(normals.count({707, 707, 0}), 1u);
+    EXPECT_EQ(normals.count({0, -707, 707}), 1u);
+}
+
+TEST(PrimitiveMesh, ABevelledBoxWithoutRoundingIsTheCube) {
+    const auto box = PrimitiveMesh::BevelledBox({1, 2, 3}, 0.0f);
+    const auto cube = PrimitiveMesh::Cube({1, 2, 3});
+    EXPECT_EQ(box->Vertices(), cube->Vertices());
+    EXPECT_EQ(box->GetTriangles(), cube->GetTriangles());
+    EXPECT_EQ(PrimitiveMesh::RoundedBox({1, 2, 3}, 0.0f)->LowDetail(), nullptr);
+}
 
 TEST(PrimitiveMesh, RoundedBoxWithoutRoundingIsTheCube) {
     const auto box = PrimitiveMesh::RoundedBox({1, 2, 3}, 0.0f, 4);

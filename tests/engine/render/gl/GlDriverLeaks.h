@@ -21,3 +21,11 @@ inline void KeepGlDriversLoaded() {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libglapi.so\nleak:libLLVM\nleak:libgallium\n";
 }
+
+// The leak checker follows the thread-local blocks of dynamically loaded libraries through
+// __tls_get_addr; with the drivers' blocks it can read a stale one and crash before it reports
+// (seen on this platform, depending on the test program's layout). Our own thread-locals live in
+// the program itself and are still scanned.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}

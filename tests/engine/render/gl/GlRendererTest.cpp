@@ -331,4 +331,118 @@ TEST_F(GlRendererTest, WithoutACameraTheFrameIsClearedAndThe2DLayerStillDrawn) {
     EXPECT_TRUE(Near(At(width / 2, height / 2), Background()));
 }
 
+// The outline pass looks only around the opaque things in view; the picture must be the very one
+// the pass over every pixel makes, whatever the camera: a floor's edge running through the frame,
+// a thin rug, a box, a ball half out of the frame, pixels so coarse that the floor itself is all
+// lines, a floor reaching behind a perspective camera.
+struct OutlineAreaCase {
+    const char* name;
+    bool orthographic;
+    Vector3 position;
+    float size;  // orthographic size
+    float floorSize;
+    bool lookedEverywhere;  // the floor reaches behind the camera
+};
+
+void PrintTo(const OutlineAreaCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutlineAreas : public GlSceneTest, public ::testing::WithParamInterface<OutlineAreaCase> {};
+
+TEST_P(OutlineAreas, LookOnlyAroundOpaqueThingsAndDrawTheSamePicture) {
+    const OutlineAreaCase& c = GetParam();
+    renderer->look.blobShadows = false;
+    auto* camera = MakeCamera(c.position, {0, 0, 0}, c.size);
+    camera->orthographic = c.orthographic;
+    camera->fieldOfView = 50.0f;
+    MakeShape("floor", PrimitiveMesh::Plane({c.floorSize, c.floorSize}, 1), Color(0.9f, 0.9f, 0.9f),
+              {1.5f, 0, 0}, true);
+    MakeShape("rug", PrimitiveMesh::RoundedBox({1.6f, 0.04f, 1.2f}, 0.02f, 1), Color(0.4f, 0.7f, 0.7f),
+              {-1.2f, 0.02f, 0.4f}, true);
+    MakeShape("box", PrimitiveMesh::RoundedBox(Vector3(0.8f), 0.1f, 2), Color(0.95f, 0.85f, 0.3f),
+              {0.8f, 0.4f, -0.6f}, true);
+    MakeShape("ball", PrimitiveMesh::Sphere(0.5f, 16, 8), Color(0.8f, 0.4f, 0.3f), {-3.4f, 0.5f, -1.0f},
+              true);
+    Draw();
+    const std::vector<Color32> areas = pixels;
+    const float share = renderer->Stats().outlineShare;
+    renderer->look.outlineAreasOnly = false;
+    Draw();
+    EXPECT_FLOAT_EQ(renderer->Stats().outlineShare, 1.0f);
+    ASSERT_EQ(areas.size(), pixels.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) differ += areas[i] == pixels[i] ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    // The picture has lines in it, and the pass skipped part of it (unless it could not).
+    EXPECT_GT(Count(0, 0, width, height, [](Color32 p) { return Luma(p) < 90; }), 20);
+    if (c.lookedEverywhere) {
+        EXPECT_FLOAT_EQ(share, 1.0f);
+    } else {
+        EXPECT_GT(share, 0.1f);
+        EXPECT_LT(share, 0.8f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, OutlineAreas,
+    ::testing::Values(OutlineAreaCase{"Orthographic", true, {0, 6, -6}, 3.0f, 6.0f, false},
+                      OutlineAreaCase{"StraightDown", true, {0, 8, -0.01f}, 3.0f, 6.0f, false},
+                      OutlineAreaCase{"CoarsePixels", true, {0, 6, -6}, 4.0f, 6.0f, false},
+                      OutlineAreaCase{"Perspective", false, {0, 6, -6}, 3.0f, 6.0f, false},
+                      OutlineAreaCase{"FloorBehindTheCamera", false, {0, 3, -6}, 3.0f, 40.0f, true}),
+    [](const ::testing::TestParamInfo<OutlineAreaCase>& info) { return info.param.name; });
+
+// A mesh with a low-detail stand-in is drawn with it only where its finest detail would span
+// fewer pixels than the look's threshold: by the camera's size, the object's scale, the distance in
+// perspective; a threshold of 0 always draws the full mesh.
+TEST_F(GlRendererTest, TheLowDetailStandInIsDrawnWhereTheDetailIsTooSmallToShow) {
+    Plain();
+    auto* camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    auto* box = MakeShape("box", PrimitiveMesh::RoundedBox(Vector3(0.8f), 0.05f, 2),
+                          Color(0.95f, 0.85f, 0.3f), {0, 0, 0}, true);
+    struct Case {
+        const char* what;
+        bool orthographic;
+        float size;  // orthographic size
+        float scale;
+        float threshold;
+        int lowDetail;
+    };
+    // 120 lines: at size 3 a metre is 20 pixels, the radius 1; at size 0.4, 7.5 pixels.
+    const Case cases[] = {
+        {"small on screen", true, 3.0f, 1.0f, 4.0f, 1},     {"close up", true, 0.4f, 1.0f, 4.0f, 0},
+        {"scaled up", true, 3.0f, 8.0f, 4.0f, 0},           {"threshold off", true, 3.0f, 1.0f, 0.0f, 0},
+        {"far in perspective", false, 3.0f, 1.0f, 4.0f, 1},
+    };
+    for (const Case& c : cases) {
+        camera->orthographic = c.orthographic;
+        camera->orthographicSize = c.size;
+        box->GetTransform()->SetLocalScale(Vector3(c.scale));
+        renderer->look.lowDetailPixels = c.threshold;
+        Draw();
+        EXPECT_EQ(renderer->Stats().lowDetail, c.lowDetail) << c.what;
+        EXPECT_EQ(renderer->Stats().instances, 1) << c.what;
+    }
+    // Where it is used, the stand-in's picture is the full mesh's but for pixels here and there
+    // along the silhouette.
+    camera->orthographic = true;
+    camera->orthographicSize = 1.5f;
+    box->GetTransform()->SetLocalScale(Vector3(1.0f));
+    renderer->look.lowDetailPixels = 4.0f;
+    Draw();
+    ASSERT_EQ(renderer->Stats().lowDetail, 1);
+    const std::vector<Color32> low = pixels;
+    renderer->look.lowDetailPixels = 0.0f;
+    Draw();
+    const Color32 background = Background();
+    int boxPixels = 0, differ = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        boxPixels += Near(pixels[i], background) ? 0 : 1;
+        differ += Near(pixels[i], low[i], 24) ? 0 : 1;
+    }
+    EXPECT_GT(boxPixels, 500);
+    EXPECT_LT(differ, boxPixels / 25);
+}
+
 }  // namespace test
