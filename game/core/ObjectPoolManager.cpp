@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/ShadowGroups.h"
+
 std::vector<engine::Ref<engine::GameObject>> ObjectPoolManager::_objPoolsList;
 
 engine::GameObject* ObjectPoolManager::GetObjectPool(const std::string& name) {
@@ -18,6 +21,8 @@ engine::GameObject* ObjectPoolManager::GetObjectPool(const std::string& name) {
         std::erase_if(_objPoolsList, [](const engine::Ref<engine::GameObject>& root) { return !root; });
     }
     engine::GameObject* root = engine::GameObject::Create(name);
+    // Each pooled guest or item casts its own blob shadow.
+    root->AddComponent<engine::ShadowGroups>();
     _objPoolsList.emplace_back(root);
     return root;
 }

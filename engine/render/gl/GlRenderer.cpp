@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowGroups.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/DirectionalLight.h"
 #include "engine/render/gl/GlContext.h"
@@ -583,7 +584,7 @@ struct GlRenderer::Impl {
             // The box of what is uploaded, so a mesh whose own bounds were not brought up to date
             // after an edit is still culled by what it draws.
             const Bounds bounds = MeshFor(*mesh)->bounds.Transformed(model);
-            if (renderer->castShadows) AddShadowTree(transform->Root(), bounds);
+            if (renderer->castShadows) AddShadowTree(ShadowTreeRoot(*transform), bounds);
             if (!InView(bounds)) {
                 ++stats.culled;
                 continue;
@@ -747,6 +748,17 @@ struct GlRenderer::Impl {
             }
         }
         MarkOutlineRect(low, high);
+    }
+
+    // The object tree a thing's blob belongs to: its root's, or, under a root that only gathers
+    // others (ShadowGroups), the child of that root it hangs under.
+    static const Transform* ShadowTreeRoot(Transform& transform) {
+        Transform* node = &transform;
+        while (Transform* parent = node->Parent()) {
+            if (!parent->Parent() && parent->GetGameObject()->GetComponent<ShadowGroups>()) return node;
+            node = parent;
+        }
+        return node;
     }
 
     // One blob per object tree (a guest, a bed, a stack of crates), under the whole of it: a

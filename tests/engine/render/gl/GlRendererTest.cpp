@@ -2,6 +2,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowGroups.h"
 #include "engine/render/gl/Screenshot.h"
 #include "tests/engine/render/gl/GlDriverLeaks.h"
 #include "tests/engine/render/gl/GlSceneFixture.h"
@@ -158,6 +159,27 @@ TEST_F(GlRendererTest, BlobShadowLiesOnTheGroundAroundWhatCastsIt) {
     crate->GetComponent<engine::MeshRenderer>()->castShadows = false;
     Draw();
     EXPECT_GT(Luma(At(ex, cy)), 245);
+}
+
+// Two crates 4 m apart under one root: one blob under both, over the floor between them, unless
+// the root only gathers others (a pool), when each crate has its own.
+TEST_F(GlRendererTest, UnderAGatheringRootEachChildHasItsOwnBlob) {
+    renderer->look.outlines = false;
+    auto* camera = MakeCamera({0, 10, 0}, {0, 0, 0.001f});
+    auto* floor = MakeShape("floor", PrimitiveMesh::Plane({20, 20}, 1), Color(1, 1, 1), {0, 0, 0});
+    floor->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    auto* pool = engine::GameObject::Create("pool");
+    for (const float x : {-2.0f, 2.0f}) {
+        auto* crate = MakeShape("crate", PrimitiveMesh::Cube(Vector3(1.0f)), Color(0.2f, 0.4f, 0.9f), {x, 0.5f, 0});
+        crate->GetTransform()->SetParent(pool->GetTransform(), true);
+    }
+    const Vector3 between = camera->WorldToScreenPoint({0, 0, 0});
+    const int x = static_cast<int>(between.x), y = static_cast<int>(between.y);
+    Draw();
+    EXPECT_LT(Luma(At(x, y)), 240) << "one tree, one blob under all of it";
+    pool->AddComponent<engine::ShadowGroups>();
+    Draw();
+    EXPECT_GT(Luma(At(x, y)), 245) << "each crate's own blob leaves the floor between them";
 }
 
 TEST_F(GlRendererTest, CopiesOfOneMeshAndLookAreOneDrawCall) {
