@@ -22,7 +22,9 @@ class Transform;
 //   Awake      once, when the object is first active (or at once, if it already is)
 //   OnEnable   each time the component becomes active and enabled
 //   Start      once, just before the first FixedUpdate/Update, only while active and enabled
-//   FixedUpdate, Update, LateUpdate   while active and enabled, after Start
+//   FixedUpdate, Update, LateUpdate   while active and enabled, after Start (the base versions
+//                                      only tell the engine that the class has no such work, so
+//                                      it stops calling them: an override never calls them)
 //   OnTriggerEnter/Stay/Exit           from the physics step (also while disabled, so a
 //                                      disabled component may switch itself on in response)
 //   OnDisable  when it stops being active and enabled (also before destruction)
@@ -77,9 +79,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { _idlePhases |= kIdleFixedUpdate; }
+    virtual void Update() { _idlePhases |= kIdleUpdate; }
+    virtual void LateUpdate() { _idlePhases |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -103,8 +105,14 @@ private:
     bool _startQueued = false;
     bool _destroyed = false;
     bool _pendingDestroy = false;
+    // The per-frame phases, one bit each: reached the base version (the class has no such work),
+    // and standing in the engine's list of that phase.
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t _idlePhases = 0;
+    std::uint8_t _listedPhases = 0;
     int _delayCalls = 0;                 // running DelayCalls owned by this component
-    std::ptrdiff_t _behaviourSlot = -1;  // index in the engine's update list
+    std::ptrdiff_t _behaviourSlot = -1;  // index in the engine's list of awake components
+    std::uint64_t _wakeSerial = 0;       // order of waking: the order of every per-frame call
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> _methods;
 };
 

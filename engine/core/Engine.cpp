@@ -93,23 +93,34 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunPendingStarts() {
-    // Index loop: a Start may wake new components, which then start in this same pass.
-    for (std::size_t i = 0; i < _pendingStarts.size(); ++i) {
-        Component* component = _pendingStarts[i];
-        if (!component) continue;
-        if (component->_destroyed) {
-            _pendingStarts[i] = nullptr;
+    // In waking order. A Start may wake new components (they come after it and start in this
+    // same pass) or switch on older ones (those before it wait for the next start point, those
+    // after it start now), so the next one is looked up afresh each time.
+    std::uint64_t after = 0;
+    for (auto it = _pendingStarts.upper_bound(after); it != _pendingStarts.end();
+         it = _pendingStarts.upper_bound(after)) {
+        after = it->first;
+        Component* component = it->second;
+        if (component->_destroyed || !component->_live) {
+            _pendingStarts.erase(it);  // comes back when it is live again
+            component->_startQueued = false;
             continue;
         }
-        if (!component->_live || component->_pendingDestroy || component->_gameObject->IsPendingDestroy()) {
-            continue;  // waits until active and enabled
+        if (component->_pendingDestroy || component->_gameObject->IsPendingDestroy()) {
+            continue;  // gone at the end of the frame, unless taken out of the dying tree
         }
-        _pendingStarts[i] = nullptr;
+        _pendingStarts.erase(it);
         component->_startQueued = false;
         component->_started = true;
         Guard(component, "Start", [component] { component->Start(); });
+        if (component->_live) ListForPhases(*component);
     }
-    std::erase(_pendingStarts, nullptr);
+}
+
+void Engine::QueueStart(Component& component) {
+    if (component._startQueued || component._started) return;
+    component._startQueued = true;
+    _pendingStarts.emplace(component._wakeSerial, &component);
 }
 
 void Engine::RunFixedSteps() {
@@ -123,12 +134,18 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunBehaviours(Phase phase) {
-    // Components woken during the pass are appended and wait for their Start anyway; removed
-    // ones leave a null slot, so the list is never reshaped under the loop.
-    const std::size_t count = _behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _behaviours[i];
-        if (!component || !component->_started || !component->_live || component->_pendingDestroy ||
+    // By index: a callback may switch on a component that stood here before (ListForPhases puts
+    // it back in its place and keeps the cursor on the entry being called); entries that stop
+    // being live are skipped, and leave the list only at the end of the frame.
+    const auto index = static_cast<std::size_t>(phase);
+    const std::uint8_t idle = phase == Phase::FixedUpdate ? Component::kIdleFixedUpdate
+                              : phase == Phase::Update    ? Component::kIdleUpdate
+                                                          : Component::kIdleLateUpdate;
+    std::vector<Component*>& list = _phaseLists[index];
+    _walkingPhase = static_cast<int>(index);
+    for (_walkCursor = 0; _walkCursor < list.size(); ++_walkCursor) {
+        Component* component = list[_walkCursor];
+        if (!component->_live || (component->_idlePhases & idle) || component->_pendingDestroy ||
             component->_gameObject->IsPendingDestroy()) {
             continue;
         }
@@ -143,7 +160,43 @@ void Engine::RunBehaviours(Phase phase) {
                 Guard(component, "LateUpdate", [component] { component->LateUpdate(); });
                 break;
         }
+        // The class has no such work after all (the base version ran): no more calls.
+        if (component->_idlePhases & idle) _phaseListsDirty = true;
     }
+    _walkingPhase = -1;
+}
+
+void Engine::ListForPhases(Component& component) {
+    constexpr std::uint8_t kIdle[3] = {Component::kIdleFixedUpdate, Component::kIdleUpdate,
+                                       Component::kIdleLateUpdate};
+    for (std::size_t phase = 0; phase < _phaseLists.size(); ++phase) {
+        const std::uint8_t bit = kIdle[phase];
+        if ((component._idlePhases & bit) || (component._listedPhases & bit)) continue;
+        std::vector<Component*>& list = _phaseLists[phase];
+        const auto at = std::upper_bound(list.begin(), list.end(), component._wakeSerial,
+                                         [](std::uint64_t serial, const Component* entry) {
+                                             return serial < entry->_wakeSerial;
+                                         });
+        const auto position = static_cast<std::size_t>(at - list.begin());
+        list.insert(at, &component);
+        component._listedPhases |= bit;
+        // Before the entry being called: its turn in this pass is over, as it would be in place.
+        if (_walkingPhase == static_cast<int>(phase) && position <= _walkCursor) ++_walkCursor;
+    }
+}
+
+void Engine::CompactPhaseLists() {
+    constexpr std::uint8_t kIdle[3] = {Component::kIdleFixedUpdate, Component::kIdleUpdate,
+                                       Component::kIdleLateUpdate};
+    for (std::size_t phase = 0; phase < _phaseLists.size(); ++phase) {
+        const std::uint8_t bit = kIdle[phase];
+        std::erase_if(_phaseLists[phase], [bit](Component* component) {
+            if (component->_live && !(component->_idlePhases & bit)) return false;
+            component->_listedPhases &= static_cast<std::uint8_t>(~bit);
+            return true;
+        });
+    }
+    _phaseListsDirty = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,9 +235,8 @@ void Engine::RefreshComponent(Component& component) {
         if (!active) return;  // wakes when its object is first active
         component._awakened = true;
         component._behaviourSlot = static_cast<std::ptrdiff_t>(_behaviours.size());
+        component._wakeSerial = ++_lastWakeSerial;
         _behaviours.push_back(&component);
-        component._startQueued = true;
-        _pendingStarts.push_back(&component);
         Guard(&component, "Awake", [&component] { component.Awake(); });
         if (component._destroyed) return;
     }
@@ -192,9 +244,15 @@ void Engine::RefreshComponent(Component& component) {
     const bool wantLive = object._activeInHierarchy && component._enabled && !object._destroying;
     if (wantLive && !component._live) {
         component._live = true;
+        if (component._started) {
+            ListForPhases(component);
+        } else {
+            QueueStart(component);
+        }
         Guard(&component, "OnEnable", [&component] { component.OnEnable(); });
     } else if (!wantLive && component._live) {
         component._live = false;
+        if (component._listedPhases) _phaseListsDirty = true;
         Guard(&component, "OnDisable", [&component] { component.OnDisable(); });
     }
 }
@@ -220,9 +278,16 @@ void Engine::Refresh(GameObject& object) {
 }
 
 void Engine::UpdateHierarchyFlags(GameObject& object, bool parentActive) {
+    const Transform* parent = object._transform->_parent;
+    UpdateHierarchyFlags(object, parentActive, parent && parent->_gameObject->_pendingDestroyInHierarchy);
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnParentChanged(object); });
+}
+
+void Engine::UpdateHierarchyFlags(GameObject& object, bool parentActive, bool parentPendingDestroy) {
     object._activeInHierarchy = parentActive && object._activeSelf;
+    object._pendingDestroyInHierarchy = parentPendingDestroy || object._pendingDestroy;
     for (Transform* child : object._transform->_children) {
-        UpdateHierarchyFlags(*child->_gameObject, object._activeInHierarchy);
+        UpdateHierarchyFlags(*child->_gameObject, object._activeInHierarchy, object._pendingDestroyInHierarchy);
     }
 }
 
@@ -329,6 +394,11 @@ void Engine::Destroy(GameObject* object) {
     // Only the object itself is marked: its subtree is whatever hangs below it when the frame
     // ends, so a child taken out before then lives on.
     object->_pendingDestroy = true;
+    std::function<void(GameObject&)> mark = [&mark](GameObject& at) {
+        at._pendingDestroyInHierarchy = true;
+        for (Transform* child : at._transform->_children) mark(*child->_gameObject);
+    };
+    mark(*object);
     _destroyQueue.emplace_back(object);
 }
 
@@ -382,7 +452,7 @@ void Engine::DestroyNow(GameObject& root) {
         for (Transform* child : at._transform->_children) collect(*child->_gameObject);
     };
     collect(root);
-    for (GameObject* object : doomed) object->_pendingDestroy = true;
+    for (GameObject* object : doomed) object->_pendingDestroy = object->_pendingDestroyInHierarchy = true;
 
     // OnDisable for everything still switched on, then OnDestroy for everything that woke.
     for (GameObject* object : doomed) {
@@ -391,6 +461,7 @@ void Engine::DestroyNow(GameObject& root) {
         for (Component* component : components) {
             if (component->_destroyed || !component->_live) continue;
             component->_live = false;
+            if (component->_listedPhases) _phaseListsDirty = true;
             Guard(component, "OnDisable", [component] { component->OnDisable(); });
         }
     }
@@ -421,6 +492,10 @@ void Engine::DestroyNow(GameObject& root) {
                 _scheduler.CancelOwned(&c, Scheduler::Kind::DelayCall);
                 _scheduler.CancelOwned(&c, Scheduler::Kind::Invoke);
                 c._delayCalls = 0;
+                if (c._startQueued) {
+                    _pendingStarts.erase(c._wakeSerial);
+                    c._startQueued = false;
+                }
                 if (c._behaviourSlot >= 0) _behaviours[static_cast<std::size_t>(c._behaviourSlot)] = nullptr;
                 c._behaviourSlot = -1;
                 c.CutLifeline();
@@ -438,6 +513,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component._destroyed) return;
     if (component._live) {
         component._live = false;
+        if (component._listedPhases) _phaseListsDirty = true;
         Guard(&component, "OnDisable", [&component] { component.OnDisable(); });
     }
     if (component._awakened) Guard(&component, "OnDestroy", [&component] { component.OnDestroy(); });
@@ -446,6 +522,10 @@ void Engine::DestroyComponentNow(Component& component) {
     _scheduler.CancelOwned(&component, Scheduler::Kind::DelayCall);
     _scheduler.CancelOwned(&component, Scheduler::Kind::Invoke);
     component._delayCalls = 0;
+    if (component._startQueued) {
+        _pendingStarts.erase(component._wakeSerial);
+        component._startQueued = false;
+    }
     if (component._behaviourSlot >= 0)
         _behaviours[static_cast<std::size_t>(component._behaviourSlot)] = nullptr;
     component._behaviourSlot = -1;
@@ -485,12 +565,13 @@ void Engine::ApplyStructuralChanges() {
 }
 
 void Engine::CompactLists() {
+    // Destroyed components are not live: they leave the phase lists here, before their memory.
+    if (_phaseListsDirty || _listsDirty) CompactPhaseLists();
     if (!_listsDirty) return;
     _listsDirty = false;
     std::erase(_behaviours, nullptr);
     for (std::size_t i = 0; i < _behaviours.size(); ++i)
         _behaviours[i]->_behaviourSlot = static_cast<std::ptrdiff_t>(i);
-    std::erase_if(_pendingStarts, [](Component* c) { return !c || c->_destroyed; });
     std::erase(_objects, nullptr);
     for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = static_cast<std::ptrdiff_t>(i);
     // Nothing points at these any more: the lists above were the last holders.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -133,15 +134,23 @@ private:
     // Awake the first time an object is active, OnEnable/OnDisable as it turns on and off.
     void Refresh(GameObject& root);
     void RefreshComponent(Component& component);
+    // Transform::SetParent calls this after every move in the hierarchy: the moved subtree's
+    // flags follow its new parent, and the subsystems hear of the move.
     void UpdateHierarchyFlags(GameObject& root, bool parentActive);
+    // Active in hierarchy and pending destruction, for `root` and everything below it.
+    void UpdateHierarchyFlags(GameObject& root, bool parentActive, bool parentPendingDestroy);
     void BeginConstruction();
     void EndConstruction();
 
     void AdvanceTime();
     void RunPendingStarts();
+    void QueueStart(Component& component);
     void RunFixedSteps();
     enum class Phase { FixedUpdate, Update, LateUpdate };
     void RunBehaviours(Phase phase);
+    // Puts a started, live component into the list of every phase it may have work in.
+    void ListForPhases(Component& component);
+    void CompactPhaseLists();
     void ApplyStructuralChanges();
     void DrainDestroyQueues();
     void DestroyNow(GameObject& object);
@@ -177,7 +186,19 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; destroyed slots are null
     std::size_t _objectCount = 0;
     std::vector<Component*> _behaviours;  // awake components in waking order; null once destroyed
-    std::vector<Component*> _pendingStarts;
+    std::uint64_t _lastWakeSerial = 0;
+    // Live components waiting for their Start, by waking order. One that stops being live
+    // leaves at the next start point and comes back when it is live again, so components
+    // put away before their first frame (pooled objects' parts) cost nothing while they wait.
+    std::map<std::uint64_t, Component*> _pendingStarts;
+    // Per phase (FixedUpdate, Update, LateUpdate): the started components that may have work in
+    // it, by waking order. Entries that stop being live, or whose class turns out to have no
+    // such work, are skipped and leave at the end of the frame; an entry coming back is put
+    // into its place, so the order of calls is always the order of waking.
+    std::array<std::vector<Component*>, 3> _phaseLists;
+    int _walkingPhase = -1;         // the list being walked, if any
+    std::size_t _walkCursor = 0;    // its entry being called
+    bool _phaseListsDirty = false;  // some entries are to leave
     // Destroyed objects wait here until the end of the frame, so that a pointer a callback
     // still holds stays safe to test (IsDestroyed) while the frame runs.
     std::vector<std::unique_ptr<GameObject>> _graveyard;

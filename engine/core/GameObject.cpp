@@ -57,13 +57,6 @@ GameObject* GameObject::ParentObject() const {
     return parent ? parent->GetGameObject() : nullptr;
 }
 
-bool GameObject::IsPendingDestroy() const {
-    for (const GameObject* at = this; at; at = at->ParentObject()) {
-        if (at->_pendingDestroy) return true;
-    }
-    return false;
-}
-
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         throw ArgumentOutOfRangeException("layer",
@@ -76,9 +69,11 @@ void GameObject::SetActive(bool active) {
     if (_destroying || _activeSelf == active) return;
     _activeSelf = active;
     const Transform* parent = _transform->Parent();
-    const bool parentActive = parent ? parent->GetGameObject()->_activeInHierarchy : true;
+    const GameObject* parentObject = parent ? parent->GetGameObject() : nullptr;
+    const bool parentActive = parentObject ? parentObject->_activeInHierarchy : true;
     const bool before = _activeInHierarchy;
-    _engine->UpdateHierarchyFlags(*this, parentActive);
+    _engine->UpdateHierarchyFlags(*this, parentActive,
+                                  parentObject && parentObject->_pendingDestroyInHierarchy);
     if (before != _activeInHierarchy) _engine->Refresh(*this);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,17 @@ namespace engine {
 
 class Engine;
 class Transform;
+
+// `component` as a T, or none. A final class can only be itself, so its check is a comparison
+// of the dynamic type: much cheaper than a dynamic_cast, and lookups are on every hot path.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 // An object of the scene: a name, a tag, a physics layer, an active switch, a Transform and
 // the components that give it behaviour. Objects are made with Create (or from a Template) and
@@ -52,7 +64,7 @@ public:
     Engine& GetEngine() const { return *_engine; }
     // True between Destroy (of this object or of one above it) and the end of the frame, when
     // the object goes.
-    bool IsPendingDestroy() const;
+    bool IsPendingDestroy() const { return _pendingDestroyInHierarchy; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -97,6 +109,9 @@ private:
     bool _activeInHierarchy = true;
     bool _constructing = false;  // built by a template or a scene; wakes when the build ends
     bool _pendingDestroy = false;
+    // This object or one above it is marked for destruction: kept by Destroy and by every change
+    // of the hierarchy (UpdateHierarchyFlags), so that IsPendingDestroy needs no walk.
+    bool _pendingDestroyInHierarchy = false;
     bool _destroying = false;
     bool _keepOnLoad = false;
     std::ptrdiff_t _slot = -1;  // index in the engine's object list
@@ -124,7 +139,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : _components) {
         if (component->_destroyed) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (auto* match = ComponentAs<T>(component.get())) return match;
     }
     return nullptr;
 }
@@ -134,7 +149,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& component : _components) {
         if (component->_destroyed) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+        if (auto* match = ComponentAs<T>(component.get())) out.push_back(match);
     }
     return out;
 }
@@ -145,7 +160,7 @@ void GameObject::CollectInChildren(const GameObject& object, bool includeInactiv
     if (!includeInactive && !object.ActiveInHierarchy()) return;
     for (const auto& component : object._components) {
         if (component->_destroyed) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = ComponentAs<T>(component.get())) {
             out.push_back(match);
             if (firstOnly) return;
         }

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // A part of the engine that takes its turn in the frame without being a component: input,
 // physics, tweens, cameras, drawing, the key-value store. Subsystems are owned by the engine
 // and called in the order they were added.
@@ -22,6 +24,9 @@ public:
     virtual void AfterLateUpdate() {}
     // Last in the frame: drawing.
     virtual void Render() {}
+
+    // `object` was moved to another parent (or to the root), its subtree with it.
+    virtual void OnParentChanged(GameObject& object) { (void)object; }
 
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}

@@ -44,6 +44,23 @@ struct Pose {
 // values. Computed the same way every time, so an unchanged hierarchy gives an identical pose.
 Pose PoseRelativeTo(const Transform& transform, const Transform* ancestor);
 
+// What a world pose was composed from: each Transform up the hierarchy with its local values.
+struct PoseLink {
+    const Transform* transform = nullptr;
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 scale{1.0f};
+};
+struct PoseCache {
+    std::vector<PoseLink> links;
+    Pose pose;
+    bool valid = false;
+};
+
+// PoseRelativeTo(transform, nullptr), composed again only when a local value up the hierarchy
+// differs, bit for bit, from what the cache saw (most colliders stand still).
+Pose CachedWorldPose(const Transform& transform, PoseCache& cache);
+
 // A collider's Bullet shape and whatever the shape points into (a mesh's vertex arrays).
 struct ColliderShape {
     std::unique_ptr<btCollisionShape> shape;
@@ -63,18 +80,23 @@ struct ColliderNative {
     // queries look at colliders one by one, whatever body they belong to.
     btCollisionObject queryObject;
     bool inQueryWorld = false;
+    // Moves on with every change of the query object's shape or placement.
+    std::uint64_t placementVersion = 0;
     // A solid collider without a body stands in the dynamics world as a static object.
     btCollisionObject staticObject;
     bool inDynamicsWorld = false;
 
     ColliderRole role = ColliderRole::None;
     Rigidbody* body = nullptr;  // the body it belongs to, as of the last sync
+    Rigidbody* bodyAbove = nullptr;     // the nearest registered body up the hierarchy,
+    std::uint64_t bodyAboveEpoch = 0;   // as of this hierarchy epoch of the world
     int layer = -1;
     bool trigger = false;
     bool parked = false;  // its object is being destroyed: out of both worlds meanwhile
     bool dirty = true;    // must be put into the worlds afresh at the next sync
     Pose pose;            // world pose of the object at the last sync
     bool poseValid = false;
+    PoseCache poseCache;
     bool warnedDynamicMesh = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,29 @@ Pose PoseRelativeTo(const Transform& transform, const Transform* ancestor) {
         pose.scale = scale * pose.scale;
     }
     return pose;
+}
+
+Pose CachedWorldPose(const Transform& transform, PoseCache& cache) {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::size_t depth = 0;
+    bool unchanged = cache.valid;
+    for (const Transform* at = &transform; at && unchanged; at = at->Parent(), ++depth) {
+        if (depth >= cache.links.size()) {
+            unchanged = false;
+            break;
+        }
+        const PoseLink& link = cache.links[depth];
+        unchanged = link.transform == at && same(link.position, at->LocalPosition()) &&
+                    same(link.rotation, at->LocalRotation()) && same(link.scale, at->LocalScale());
+    }
+    if (unchanged && depth == cache.links.size()) return cache.pose;
+    cache.links.clear();
+    for (const Transform* at = &transform; at; at = at->Parent()) {
+        cache.links.push_back({at, at->LocalPosition(), at->LocalRotation(), at->LocalScale()});
+    }
+    cache.pose = PoseRelativeTo(transform, nullptr);
+    cache.valid = true;
+    return cache.pose;
 }
 
 namespace {
@@ -136,6 +160,9 @@ struct PhysicsWorldImpl {
         dynamics.getSolverInfo().m_splitImpulse = 1;
         dynamics.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
         dynamics.getPairCache()->setOverlapFilterCallback(&solidFilter);
+        // Only moving things need their boxes refreshed each step: the fixed colliders sleep,
+        // and we move a fixed collider's box ourselves when it is moved.
+        dynamics.setForceUpdateAllAabbs(false);
         filter.world = this;
         query.getPairCache()->setOverlapFilterCallback(&filter);
     }
@@ -172,12 +199,22 @@ struct PhysicsWorldImpl {
                collider->IsActiveAndEnabled() && !collider->GetGameObject()->IsPendingDestroy();
     }
 
-    Rigidbody* BodyAbove(const Transform& transform) const {
-        for (const Transform* at = &transform; at; at = at->Parent()) {
-            auto it = bodyOf.find(at->GetGameObject());
-            if (it != bodyOf.end()) return it->second->_native->parked ? nullptr : it->second;
+    // The nearest registered body at or above the collider's object (none if that one is
+    // parked). Kept per collider until the hierarchy or the set of bodies changes.
+    Rigidbody* BodyAbove(const Collider& collider) {
+        ColliderNative& n = *collider._native;
+        if (n.bodyAboveEpoch != hierarchyEpoch) {
+            n.bodyAbove = nullptr;
+            for (const Transform* at = collider.GetTransform(); at; at = at->Parent()) {
+                auto it = bodyOf.find(at->GetGameObject());
+                if (it != bodyOf.end()) {
+                    n.bodyAbove = it->second;
+                    break;
+                }
+            }
+            n.bodyAboveEpoch = hierarchyEpoch;
         }
-        return nullptr;
+        return n.bodyAbove && !n.bodyAbove->_native->parked ? n.bodyAbove : nullptr;
     }
 
     void DropOverlaps(const Collider& collider) {
@@ -318,7 +355,7 @@ struct PhysicsWorldImpl {
         }
 
         const Transform& transform = *collider.GetTransform();
-        const Pose pose = PoseRelativeTo(transform, nullptr);
+        const Pose pose = CachedWorldPose(transform, n.poseCache);
         bool reshaped = false;
         if (!n.shape || collider._shapeDirty || n.builtScale != pose.scale ||
             n.builtSourceVersion != collider.ShapeSourceVersion()) {
@@ -331,11 +368,12 @@ struct PhysicsWorldImpl {
             n.builtSourceVersion = collider.ShapeSourceVersion();
             collider._shapeDirty = false;
             n.queryObject.setCollisionShape(n.shape->shape.get());
+            ++n.placementVersion;
             n.staticObject.setCollisionShape(n.shape->shape.get());
             reshaped = true;
         }
 
-        Rigidbody* body = BodyAbove(transform);
+        Rigidbody* body = BodyAbove(collider);
         const bool trigger = collider._isTrigger;
         const int layer = object.Layer();
         ColliderRole role = trigger ? ColliderRole::None
@@ -353,7 +391,9 @@ struct PhysicsWorldImpl {
         const bool membershipChanged = n.dirty || reshaped || matrixChanged || trigger != n.trigger ||
                                        layer != n.layer || body != n.body;
         const bool moved = !n.poseValid || pose != n.pose;
-        const btTransform placement = ShapePlacement(pose, collider.LocalCenter());
+        const bool placed = membershipChanged || moved || !n.inQueryWorld ||
+                            (role == ColliderRole::Static && !n.inDynamicsWorld);
+        const btTransform placement = placed ? ShapePlacement(pose, collider.LocalCenter()) : btTransform();
 
         // The dynamics world: a solid collider without a body stands there as a static object.
         if (role == ColliderRole::Static) {
@@ -368,6 +408,8 @@ struct PhysicsWorldImpl {
                 n.staticObject.setUserPointer(&collider);
                 dynamics.addCollisionObject(&n.staticObject, static_cast<int>(1u << layer),
                                             static_cast<int>(collides[layer]));
+                // Its box with the contact margin, as every later update makes it.
+                dynamics.updateSingleAabb(&n.staticObject);
                 n.inDynamicsWorld = true;
             } else if (moved) {
                 n.staticObject.setWorldTransform(placement);
@@ -397,10 +439,12 @@ struct PhysicsWorldImpl {
             n.queryObject.setWorldTransform(placement);
             n.queryObject.setUserPointer(&collider);
             query.addCollisionObject(&n.queryObject);
+            ++n.placementVersion;
             n.inQueryWorld = true;
         } else if (moved) {
             n.queryObject.setWorldTransform(placement);
             query.updateSingleAabb(&n.queryObject);
+            ++n.placementVersion;
         }
         n.role = role;
         n.pose = pose;
@@ -515,9 +559,13 @@ struct PhysicsWorldImpl {
         for (Collider* collider : movedWithBodies) {
             ColliderNative& c = *collider->_native;
             if (collider->_world != &owner || c.parked || !c.inQueryWorld) continue;
-            c.pose = PoseRelativeTo(*collider->GetTransform(), nullptr);
-            c.queryObject.setWorldTransform(ShapePlacement(c.pose, collider->LocalCenter()));
+            c.pose = CachedWorldPose(*collider->GetTransform(), c.poseCache);
+            const btTransform placement = ShapePlacement(c.pose, collider->LocalCenter());
+            // A body at rest keeps its place to the bit: its box and its contacts stand.
+            if (std::memcmp(&placement, &c.queryObject.getWorldTransform(), sizeof placement) == 0) continue;
+            c.queryObject.setWorldTransform(placement);
             query.updateSingleAabb(&c.queryObject);
+            ++c.placementVersion;
         }
     }
 
@@ -525,7 +573,8 @@ struct PhysicsWorldImpl {
 
     void DeliverTriggerContacts() {
         query.getBroadphase()->calculateOverlappingPairs(query.getDispatcher());
-        std::vector<PairKey> now;
+        std::vector<PairKey>& now = touching;
+        now.clear();
         btBroadphasePairArray& pairs = query.getPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             auto* objectA = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -533,20 +582,39 @@ struct PhysicsWorldImpl {
             Collider* a = ColliderOf(objectA);
             Collider* b = ColliderOf(objectB);
             if (!a || !b || !CanTouch(*a->_native, *b->_native)) continue;
-            // Overlapping boxes are only a hint; the shapes themselves must touch.
-            TouchTest touch;
-            query.contactPairTest(objectA, objectB, touch);
-            if (touch.touching) now.push_back(KeyOf(*a, *b));
+            // Overlapping boxes are only a hint; the shapes themselves must touch. Two colliders
+            // that stayed as they were since the last step touch as they did then.
+            const PairKey key = KeyOf(*a, *b);
+            const Collider& first = a->CreationIndex() < b->CreationIndex() ? *a : *b;
+            const Collider& second = &first == a ? *b : *a;
+            TestedPair tested{key, first._native->placementVersion, second._native->placementVersion, false};
+            const auto known = std::lower_bound(
+                testedBefore.begin(), testedBefore.end(), key,
+                [](const TestedPair& pair, const PairKey& k) { return pair.key < k; });
+            if (known != testedBefore.end() && known->key == key && known->firstVersion == tested.firstVersion &&
+                known->secondVersion == tested.secondVersion) {
+                tested.touching = known->touching;
+            } else {
+                TouchTest touch;
+                query.contactPairTest(objectA, objectB, touch);
+                tested.touching = touch.touching;
+            }
+            testedNow.push_back(tested);
+            if (tested.touching) now.push_back(key);
         }
+        std::sort(testedNow.begin(), testedNow.end(),
+                  [](const TestedPair& x, const TestedPair& y) { return x.key < y.key; });
+        testedBefore.swap(testedNow);
+        testedNow.clear();
         std::sort(now.begin(), now.end());
         now.erase(std::unique(now.begin(), now.end()), now.end());
 
         // From here on `overlaps` is the new state; a collider switched off or destroyed by a
         // callback takes its pairs out of it at once.
-        std::vector<PairKey> before = std::move(overlaps);
-        overlaps = now;
+        before.swap(overlaps);
+        overlaps.assign(now.begin(), now.end());
 
-        std::vector<PairKey> ended;
+        ended.clear();
         std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(ended));
         // Exits first: leaving one bridge piece for the next must end on the new one.
         for (const PairKey& key : ended) Deliver(key, TriggerPhase::Exit);
@@ -580,6 +648,8 @@ struct PhysicsWorldImpl {
     }
 
     PhysicsWorld& owner;
+    // Moves on whenever an object changes parent or a body comes or goes.
+    std::uint64_t hierarchyEpoch = 1;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> collides{};
     bool matrixChanged = false;
@@ -599,6 +669,16 @@ struct PhysicsWorldImpl {
     std::vector<Rigidbody*> bodies;    // registered, by creation index
     std::unordered_map<const GameObject*, Rigidbody*> bodyOf;
     std::vector<PairKey> overlaps;  // the trigger contacts of the last step, sorted
+    // Kept from step to step so that a step allocates nothing.
+    std::vector<PairKey> touching, before, ended;
+    // The shape tests of the last step's candidate pairs, sorted, with the placements they saw.
+    struct TestedPair {
+        PairKey key;
+        std::uint64_t firstVersion = 0;
+        std::uint64_t secondVersion = 0;
+        bool touching = false;
+    };
+    std::vector<TestedPair> testedBefore, testedNow;
     std::vector<Collider*> movedWithBodies;
     std::vector<std::unique_ptr<ColliderShape>> retiredShapes;
 };
@@ -638,6 +718,10 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     w.dynamics.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     w.WriteBack();
     w.DeliverTriggerContacts();
+}
+
+void PhysicsWorld::OnParentChanged(GameObject&) {
+    ++_impl->hierarchyEpoch;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -804,6 +888,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
         return;
     }
     body._world = this;
+    ++w.hierarchyEpoch;
     body._native->dirty = true;
     body._native->parked = false;
     body._native->poseValid = false;
@@ -837,6 +922,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         }
     }
     std::erase(w.bodies, &body);
+    ++w.hierarchyEpoch;
     body._world = nullptr;
 }
 

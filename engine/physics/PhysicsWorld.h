@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 struct PhysicsWorldImpl;
 
@@ -33,6 +34,8 @@ public:
     static PhysicsWorld* Find();
 
     void PhysicsStep(float fixedDeltaTime) override;
+    // Which body a collider belongs to is worked out again after a move in the hierarchy.
+    void OnParentChanged(GameObject& object) override;
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;

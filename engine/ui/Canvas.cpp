@@ -37,8 +37,9 @@ void Canvas::SetScaleFactor(float factor) {
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* at = GetTransform()->Parent(); at; at = at->Parent()) {
-        for (const Canvas* canvas : at->GetGameObject()->GetComponents<Canvas>()) {
-            if (canvas->Enabled()) return false;
+        for (const auto& component : at->GetGameObject()->Components()) {
+            const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+            if (canvas && !canvas->IsDestroyed() && canvas->Enabled()) return false;
         }
     }
     return true;

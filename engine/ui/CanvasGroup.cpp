@@ -12,8 +12,9 @@ template <class F>
 void ForEachGroup(const GameObject& object, F&& visit) {
     for (const Transform* at = object.GetTransform(); at; at = at->Parent()) {
         bool stop = false;
-        for (CanvasGroup* group : at->GetGameObject()->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
+        for (const auto& component : at->GetGameObject()->Components()) {
+            CanvasGroup* group = ComponentAs<CanvasGroup>(component.get());
+            if (!group || group->IsDestroyed() || !group->Enabled()) continue;
             if (!visit(*group)) return;
             stop = stop || group->ignoreParentGroups;
         }

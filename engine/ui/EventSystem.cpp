@@ -41,14 +41,28 @@ EventSystem* EventSystem::Find() {
 
 void EventSystem::RegisterCanvas(Canvas* canvas) {
     if (!canvas) return;
-    for (const Ref<Canvas>& known : _canvases) {
-        if (known == canvas) return;
-    }
-    _canvases.emplace_back(canvas);
+    bool known = false;
+    for (const Ref<Canvas>& ref : _canvases) known = known || ref == canvas;
+    if (!known) _canvases.emplace_back(canvas);
+    // Switched on: it lays itself out, and so do canvases below it, which stop being roots.
+    MarkCanvasAndBelow(*canvas);
 }
 
 void EventSystem::UnregisterCanvas(Canvas* canvas) {
     std::erase_if(_canvases, [canvas](const Ref<Canvas>& known) { return !known || known == canvas; });
+    // Canvases below it may have become roots of their own.
+    if (canvas && !canvas->IsDestroyed()) MarkCanvasAndBelow(*canvas);
+}
+
+void EventSystem::MarkCanvasAndBelow(Canvas& canvas) {
+    auto mark = [this](Canvas& at) {
+        if (auto* rect = at.GetComponent<RectTransform>()) MarkLayoutChanged(*rect);
+    };
+    mark(canvas);
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* other = ref.Get();
+        if (other && other != &canvas && other->GetTransform()->IsChildOf(canvas.GetTransform())) mark(*other);
+    }
 }
 
 std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
@@ -72,32 +86,68 @@ bool EventSystem::WorldToScreenPoint(const Canvas& canvas, const Vector3& world,
     return _worldToScreen(*canvas.worldCamera, world, screen);
 }
 
-void EventSystem::LayOutCanvases() {
-    for (Canvas* canvas : CanvasesInDrawOrder()) canvas->GetRectTransform()->ForceUpdateRectTransforms();
+void EventSystem::MarkLayoutChanged(RectTransform& rect) {
+    if (rect._layoutQueued) return;
+    rect._layoutQueued = true;
+    _layoutChanged.emplace_back(&rect);
 }
 
-void EventSystem::EarlyUpdate() {
-    // Reading a screen-space canvas's rectangle makes it follow the screen (and lays out what
-    // is below when the screen changed).
-    for (Canvas* canvas : CanvasesInDrawOrder()) {
-        if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) canvas->GetRectTransform()->Rect();
+bool EventSystem::Reached(const RectTransform& rect) const {
+    // A root canvas lays out its own rectangle and, through rectangles, everything below it.
+    for (const RectTransform* at = &rect; at; at = at->ParentRect()) {
+        const auto* canvas = at->GetGameObject()->GetComponent<Canvas>();
+        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) return true;
+    }
+    return false;
+}
+
+void EventSystem::BringLayoutUpToDate() {
+    // Only what changed is laid out: a setter lays its rectangle out at once, and moves of a
+    // Transform are taken over whenever the rectangle is next read.
+    while (!_layoutChanged.empty()) {
+        std::vector<Ref<RectTransform>> changed = std::move(_layoutChanged);
+        _layoutChanged.clear();
+        for (const Ref<RectTransform>& ref : changed) {
+            RectTransform* rect = ref.Get();
+            if (!rect) continue;
+            rect->_layoutQueued = false;
+            if (Reached(*rect)) rect->ForceUpdateRectTransforms();
+        }
+    }
+    // Reading a screen-space root canvas's rectangle makes it follow the screen and its scale
+    // factor (and lays out what is below when either changed). Laying out switches nothing on
+    // or off, so the list of canvases holds still meanwhile.
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* canvas = ref.Get();
+        if (canvas && canvas->renderMode == RenderMode::ScreenSpaceOverlay && canvas->IsActiveAndEnabled() &&
+            canvas->IsRootCanvas()) {
+            canvas->GetRectTransform()->Rect();
+        }
     }
 }
 
+void EventSystem::EarlyUpdate() {
+    BringLayoutUpToDate();
+}
+
 void EventSystem::AfterLateUpdate() {
-    LayOutCanvases();
+    BringLayoutUpToDate();
+}
+
+void EventSystem::OnParentChanged(GameObject& object) {
+    if (auto* rect = object.GetComponent<RectTransform>()) MarkLayoutChanged(*rect);
 }
 
 // --- raycasts ---------------------------------------------------------------------------------
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& positionPixels) {
+    BringLayoutUpToDate();
     std::vector<RaycastResult> results;
     const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
         if (canvas->renderMode == RenderMode::WorldSpace && (!_worldToScreen || !canvas->worldCamera))
             continue;
-        canvas->GetRectTransform()->ForceUpdateRectTransforms();
         std::vector<RaycastResult> hits;
         CollectHits(*canvas->GetTransform(), positionPixels, canvas, hits);
         results.insert(results.end(), hits.rbegin(), hits.rend());
@@ -114,6 +164,24 @@ bool EventSystem::IsPointerOverGameObject(const Vector2& positionPixels) {
     return Raycast(positionPixels) != nullptr;
 }
 
+bool EventSystem::IsPointerOverGameObject() {
+    HitTestPointer();
+    return _overInterface;
+}
+
+const PointerEventData& EventSystem::Pointer() {
+    HitTestPointer();
+    return _pointer;
+}
+
+void EventSystem::HitTestPointer() {
+    if (_hitTested) return;
+    _hitTested = true;
+    GameObject* hit = Raycast(_pointer.position);
+    _pointer.pointerCurrentRaycast = hit;
+    _overInterface = hit != nullptr;
+}
+
 // --- the pointer ------------------------------------------------------------------------------
 
 void EventSystem::SubmitPointer(bool down, bool held, bool up, const Vector2& positionPixels) {
@@ -122,11 +190,21 @@ void EventSystem::SubmitPointer(bool down, bool held, bool up, const Vector2& po
     pointer.position = positionPixels;
     _hasPosition = true;
 
-    const std::vector<RaycastResult> hits = RaycastAll(positionPixels);
-    GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
-    Canvas* hitCanvas = hits.empty() ? nullptr : hits.front().canvas;
-    pointer.pointerCurrentRaycast = hit;
-    _overInterface = hit != nullptr;
+    // Only a press or a release needs to know what is under the pointer now; otherwise the hit
+    // test waits until somebody asks (a finger steering the character moves every frame).
+    const bool releases = _pressed && (down || !((held || down) && !up));
+    GameObject* hit = nullptr;
+    Canvas* hitCanvas = nullptr;
+    if (down || releases) {
+        const std::vector<RaycastResult> hits = RaycastAll(positionPixels);
+        hit = hits.empty() ? nullptr : hits.front().gameObject;
+        hitCanvas = hits.empty() ? nullptr : hits.front().canvas;
+        pointer.pointerCurrentRaycast = hit;
+        _overInterface = hit != nullptr;
+        _hitTested = true;
+    } else {
+        _hitTested = false;
+    }
 
     // A new press while one is running (a missed release) ends the old one first.
     if (down && _pressed) Release(hit);
@@ -176,6 +254,7 @@ void EventSystem::Move() {
     GameObject* drag = pointer.pointerDrag.Get();
     if (!drag) return;
     const bool moving = pointer.delta != Vector2(0.0f);
+    if (moving) HitTestPointer();  // the drag's handlers see what is under the pointer now
     if (!pointer.dragging && moving) {
         const Vector2 moved = pointer.position - pointer.pressPosition;
         const bool past =

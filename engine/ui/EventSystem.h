@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class RectTransform;
 
 struct RaycastResult {
     GameObject* gameObject = nullptr;
@@ -52,11 +53,14 @@ public:
     void SubmitPointer(bool down, bool held, bool up, const Vector2& positionPixels);
 
     // Whether the last submitted position is over a raycast target of the interface: world
-    // taps under a button or panel are the interface's, not the game's.
-    bool IsPointerOverGameObject() const { return _overInterface; }
+    // taps under a button or panel are the interface's, not the game's. A sample that neither
+    // presses nor releases is not hit-tested when it comes (the finger steering the character
+    // needs no hit test); asking hit-tests its position then, as the interface stands.
+    bool IsPointerOverGameObject();
     bool IsPointerOverGameObject(const Vector2& positionPixels);
     bool PointerPressed() const { return _pressed; }
-    const PointerEventData& Pointer() const { return _pointer; }
+    // The pointer as the handlers see it; its pointerCurrentRaycast is brought up to date first.
+    const PointerEventData& Pointer();
 
     // Every raycast target under the point, topmost first.
     std::vector<RaycastResult> RaycastAll(const Vector2& positionPixels);
@@ -75,6 +79,13 @@ public:
     // Canvases report here while they are enabled.
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
+    // The rectangle and everything below it are laid out again at the next layout (a new
+    // rectangle, one moved to another parent). Rectangles that no active canvas reaches wait:
+    // the canvas that comes to reach them lays itself out when it is switched on.
+    void MarkLayoutChanged(RectTransform& rect);
+    // Lays out what changed since the last layout, and lets the screen-space canvases follow
+    // the screen. Drawing, hit tests and the frame's turns call it; nothing else need.
+    void BringLayoutUpToDate();
 
     // The first object from `start` upwards with an active, enabled component implementing
     // Handler, or none.
@@ -90,19 +101,27 @@ public:
     void EarlyUpdate() override;
     // Every rectangle's Transform is current before drawing.
     void AfterLateUpdate() override;
+    // A rectangle moved to another parent is laid out in its new place.
+    void OnParentChanged(GameObject& object) override;
 
 private:
     void Press(GameObject* hit, Canvas* canvas);
     void Move();
     void Release(GameObject* hit);
-    void LayOutCanvases();
+    // The hit test of the last submitted position, when a sample left it out.
+    void HitTestPointer();
+    void MarkCanvasAndBelow(Canvas& canvas);
+    // Whether the layout pass of an active root canvas reaches this rectangle.
+    bool Reached(const RectTransform& rect) const;
 
     PointerEventData _pointer;
     Ref<GameObject> _pointerClick;  // the click handler under the press
     bool _pressed = false;
     bool _hasPosition = false;
     bool _overInterface = false;
+    bool _hitTested = true;  // _overInterface and pointerCurrentRaycast are of the last position
     std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<RectTransform>> _layoutChanged;
     WorldToScreen _worldToScreen;
 };
 

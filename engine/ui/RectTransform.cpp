@@ -17,6 +17,20 @@ float Cross(const Vector2& a, const Vector2& b) {
 
 }  // namespace
 
+RectTransform::RectTransform() {
+    // Laid out by the next layout if a canvas reaches it by then. Before the interface has an
+    // event system no canvas is on yet, and the first one to come on lays itself out.
+    if (EventSystem* events = EventSystem::Find()) events->MarkLayoutChanged(*this);
+}
+
+void RectTransform::OnDestroy() {
+    EventSystem* events = EventSystem::Find();
+    if (!events) return;
+    for (const Transform* child : GetTransform()->Children()) {
+        if (auto* rect = child->GetGameObject()->GetComponent<RectTransform>()) events->MarkLayoutChanged(*rect);
+    }
+}
+
 RectTransform* RectTransform::Ensure(GameObject& object) {
     if (auto* rect = object.GetComponent<RectTransform>()) return rect;
     return object.AddComponent<RectTransform>();
@@ -89,17 +103,13 @@ void RectTransform::SetOffsetMax(const Vector2& offset) {
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = axis == RectAxis::Horizontal ? 0 : 1;
-    const PixelRect parent = [&] {
-        Pull();
-        return ParentRectNow();
-    }();
+    const PixelRect parent = Pull();
     const float parentSize = i == 0 ? parent.width : parent.height;
     Change([&] { _sizeDelta[i] = size - parentSize * (_anchorMax[i] - _anchorMin[i]); });
 }
 
 PixelRect RectTransform::Rect() const {
-    Pull();
-    return ComputeRect(ParentRectNow());
+    return ComputeRect(Pull());
 }
 
 Vector2 RectTransform::Size() const {
@@ -108,8 +118,7 @@ Vector2 RectTransform::Size() const {
 }
 
 PixelRect RectTransform::RectInParent() const {
-    Pull();
-    const PixelRect parentRect = ParentRectNow();
+    const PixelRect parentRect = Pull();
     const PixelRect own = ComputeRect(parentRect);
     const Vector2 at = AnchorReference(parentRect) + _anchoredPosition;
     return {at.x + own.x, at.y + own.y, own.width, own.height};
@@ -186,9 +195,7 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 void RectTransform::ForceUpdateRectTransforms() {
-    Pull();
-    const PixelRect parentRect = ParentRectNow();
-    const PixelRect own = ComputeRect(parentRect);
+    const PixelRect own = ComputeRect(Pull());
     AdoptSubtree(own);
     WriteSubtree(own);
 }
@@ -248,14 +255,13 @@ void RectTransform::WriteSubtree(const PixelRect& ownRect) const {
     }
 }
 
-void RectTransform::Pull() const {
+PixelRect RectTransform::Pull() const {
     const RectTransform* parent = ParentRect();
     if (parent) {
-        parent->Pull();
-        const PixelRect parentRect = ParentRectNow();
+        const PixelRect parentRect = parent->ComputeRect(parent->Pull());
         Adopt(parentRect);
         Write(parentRect);
-        return;
+        return parentRect;
     }
     // A screen-space root canvas takes the screen; when the screen or the scale factor moved,
     // what hangs below is laid out again (outside moves taken over first, in the old layout).
@@ -271,16 +277,16 @@ void RectTransform::Pull() const {
         } else {
             Write({});
         }
-        return;
+        return {};
     }
     Adopt({});
     Write({});
+    return {};
 }
 
 template <class F>
 void RectTransform::Change(F&& change) {
-    Pull();
-    const PixelRect parentRect = ParentRectNow();
+    const PixelRect parentRect = Pull();
     AdoptSubtree(ComputeRect(parentRect));
     change();
     Write(parentRect);

@@ -38,12 +38,12 @@ enum class RectAxis { Horizontal, Vertical };
 // corner where it is.
 //
 // Layout is kept current three ways: a setter lays out the rectangle and everything below it at
-// once; reading a rectangle first brings its chain of parents up to date; and the event system
-// lays out every canvas before drawing, which is when a changed screen size reaches
-// rectangles nobody asked about.
+// once; reading a rectangle first brings its chain of parents up to date; and before drawing
+// the event system lays out what changed without being asked about: a new rectangle, one moved
+// to another parent, a canvas switched on, and a changed screen size or scale factor.
 class RectTransform final : public Component {
 public:
-    RectTransform() = default;
+    RectTransform();
 
     // The rectangle of `object`, added when it has none. Interface components call this when
     // first asked, so a builder need not add the rectangle first.
@@ -94,11 +94,17 @@ public:
     // Lays out this rectangle and everything below it now.
     void ForceUpdateRectTransforms();
 
+protected:
+    // Rectangles below lay out against their new parent (none, if theirs had no rectangle).
+    void OnDestroy() override;
+
 private:
     friend class Canvas;
+    friend class EventSystem;
 
-    // Brings the chain from the topmost rectangle down to this one up to date.
-    void Pull() const;
+    // Brings the chain from the topmost rectangle down to this one up to date; the parent's
+    // rectangle as it now stands (a point at the origin when there is none).
+    PixelRect Pull() const;
     // Takes over a move of the Transform that this rectangle did not write.
     void Adopt(const PixelRect& parentRect) const;
     void Write(const PixelRect& parentRect) const;
@@ -120,6 +126,7 @@ private:
     // The local x, y last written to the Transform; anything else there was moved from outside.
     mutable Vector2 _written{0.0f, 0.0f};
     mutable bool _hasWritten = false;
+    bool _layoutQueued = false;  // waits in the event system's list of changed rectangles
 };
 
 }  // namespace engine
