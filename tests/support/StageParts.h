@@ -17,6 +17,7 @@
 #include "game/core/Cashier.h"
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
+#include "game/economy/Collectable.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
@@ -34,6 +35,15 @@ inline engine::GameObject* ChildOf(engine::GameObject& parent, const std::string
 
 inline engine::Template EmptyTemplate(const std::string& name) {
     return engine::Template(name, [](engine::GameObject&) {});
+}
+
+// A pooled item as the stage's templates make one: tagged "Collectable", with its trigger box.
+inline engine::Template CollectableTemplate(const std::string& name, ItemType itemType) {
+    return engine::Template(name, [=](engine::GameObject& root) {
+        root.SetTag("Collectable");
+        root.AddComponent<Collectable>()->itemType = itemType;
+        root.AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    });
 }
 
 // Everything of Game's scene fields but the templates of areas, beds, slots, items and guests and

@@ -148,14 +148,6 @@ inline engine::Template UnlockTemplate(const std::string& name, OpenConditionTyp
     });
 }
 
-inline engine::Template UnlockItem(const std::string& name, ItemType itemType) {
-    return engine::Template(name, [=](GameObject& root) {
-        root.SetTag("Collectable");
-        root.AddComponent<Collectable>()->itemType = itemType;
-        root.AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
-    });
-}
-
 inline engine::Template UnlockGuest(const std::string& name) {
     return engine::Template(name, [=](GameObject& root) {
         root.SetTag("Customer");
@@ -172,9 +164,9 @@ inline void BuildUnlockStage(const Layout& layout) {
     game->bedTemplate = UnlockTemplate("BedSlot", OpenConditionType::Bed, layout.bedTargetPlayerGrade);
     game->centralAssistantTemplate =
         UnlockTemplate("Slot", OpenConditionType::Assistant, layout.slotTargetPlayerGrade);
-    game->moneyPackageTemplate = UnlockItem("Money", ItemType::Money);
-    game->fieldItemTemplates = {UnlockItem("Towel", ItemType::FieldItem1), UnlockItem("Roll", ItemType::FieldItem2),
-                                UnlockItem("Soap", ItemType::FieldItem3), UnlockItem("Bottle", ItemType::FieldItem4)};
+    game->moneyPackageTemplate = CollectableTemplate("Money", ItemType::Money);
+    game->fieldItemTemplates = {CollectableTemplate("Towel", ItemType::FieldItem1), CollectableTemplate("Roll", ItemType::FieldItem2),
+                                CollectableTemplate("Soap", ItemType::FieldItem3), CollectableTemplate("Bottle", ItemType::FieldItem4)};
     game->customerTemplates = {UnlockGuest("Guest")};
     game->vipCustomerTemplates = {UnlockGuest("Vip")};
     FillPlainGameFields(*game);

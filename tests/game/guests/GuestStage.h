@@ -73,14 +73,6 @@ inline engine::Template GuestUnlockable(const std::string& name, OpenConditionTy
     });
 }
 
-inline engine::Template GuestItem(const std::string& name, ItemType itemType) {
-    return engine::Template(name, [=](GameObject& root) {
-        root.SetTag("Collectable");
-        root.AddComponent<Collectable>()->itemType = itemType;
-        root.AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
-    });
-}
-
 // A guest as the stage's templates make one: tagged, with its trigger capsule and a model whose
 // controller knows every parameter, and one "carried" object per field item in each list.
 inline engine::Template GuestTemplate(const std::string& name) {
@@ -114,10 +106,10 @@ inline void BuildGuestStage() {
     game->centralAreaTemplate = GuestUnlockable("Area", OpenConditionType::Area, false);
     game->bedTemplate = GuestUnlockable("BedSlot", OpenConditionType::Bed, true);
     game->centralAssistantTemplate = GuestUnlockable("Slot", OpenConditionType::Assistant, false);
-    game->moneyPackageTemplate = GuestItem("Money", ItemType::Money);
+    game->moneyPackageTemplate = CollectableTemplate("Money", ItemType::Money);
     game->fieldItemTemplates = {
-        GuestItem("Towel", ItemType::FieldItem1), GuestItem("Roll", ItemType::FieldItem2),
-        GuestItem("Soap", ItemType::FieldItem3), GuestItem("Bottle", ItemType::FieldItem4)};
+        CollectableTemplate("Towel", ItemType::FieldItem1), CollectableTemplate("Roll", ItemType::FieldItem2),
+        CollectableTemplate("Soap", ItemType::FieldItem3), CollectableTemplate("Bottle", ItemType::FieldItem4)};
     game->customerTemplates = {GuestTemplate("Guest")};
     game->vipCustomerTemplates = {GuestTemplate("Vip")};
     FillPlainGameFields(*game);
