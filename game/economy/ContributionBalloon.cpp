@@ -101,15 +101,3 @@ void ContributionBalloon::Hide() {
     GetGameObject()->SetActive(false);
 }
 
-void ContributionBalloon::Expand() {
-    if (_smoothScaler) _smoothScaler->ScaleTo(1.0f);
-}
-
-void ContributionBalloon::Shrink() {
-    if (_smoothScaler) _smoothScaler->ScaleTo(_shrinkRatio);
-}
-
-void ContributionBalloon::OnEnable() {
-    _smoothScaler = GetComponent<SmoothScaler>();
-    GetTransform()->SetLocalScale(engine::Vec3::one * _shrinkRatio);
-}

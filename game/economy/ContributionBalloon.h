@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "game/economy/CountBalloon.h"
 #include "engine/render/Color.h"
 #include "game/core/ItemType.h"
 #include "game/economy/ItemCountRow.h"
@@ -12,12 +12,13 @@ class Image;
 class Text;
 }  // namespace engine
 
-class SmoothScaler;
-
 // The count balloon over a contribution area: what the next grade-up of its unlock still
-// needs, with the player grade it asks for or its level.
-class ContributionBalloon : public engine::Component {
+// needs, with the player grade it asks for or its level. Once Show has shown it, it stays at
+// full size: Shrink no longer makes it smaller.
+class ContributionBalloon : public CountBalloon {
 public:
+    ContributionBalloon() : CountBalloon(1.0f) {}
+
     engine::Image* iconPlayerGrade2 = nullptr;
     engine::Image* iconPlayerGrade3 = nullptr;
     std::vector<engine::Image*> iconsMillByGrade;
@@ -39,18 +40,4 @@ public:
     void Show(GradeUpTarget target, int grade, const ItemCountList& remains);
     void UpdateRequiredCounts(const ItemCountList& remains);
     void Hide();
-    void Expand();
-    void Shrink();
-
-    // The size it starts at and shrinks back to, as a fraction of full size: a scene setting,
-    // taken when the balloon is enabled. Once Show shows the balloon, it stays at full size.
-    float ShrinkRatio() const { return _shrinkRatio; }
-    void SetShrinkRatio(float ratio) { _shrinkRatio = ratio; }
-
-protected:
-    void OnEnable() override;
-
-private:
-    SmoothScaler* _smoothScaler = nullptr;
-    float _shrinkRatio = 1.0f;
 };

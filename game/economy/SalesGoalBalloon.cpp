@@ -27,15 +27,3 @@ void SalesGoalBalloon::Hide() {
     GetGameObject()->SetActive(false);
 }
 
-void SalesGoalBalloon::Expand() {
-    if (_smoothScaler) _smoothScaler->ScaleTo(1.0f);
-}
-
-void SalesGoalBalloon::Shrink() {
-    if (_smoothScaler) _smoothScaler->ScaleTo(_shrinkRatio);
-}
-
-void SalesGoalBalloon::OnEnable() {
-    _smoothScaler = GetComponent<SmoothScaler>();
-    GetTransform()->SetLocalScale(engine::Vec3::one * _shrinkRatio);
-}

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "game/economy/CountBalloon.h"
 #include "game/economy/ItemCountRow.h"
 
 namespace engine {
 class Image;
 }
 
-class SmoothScaler;
-
 // The count balloon over the selling point: what the stage still wants sold.
-class SalesGoalBalloon : public engine::Component {
+class SalesGoalBalloon : public CountBalloon {
 public:
+    SalesGoalBalloon() : CountBalloon(1.0f) {}
+
     // The balloon's body for 1, 2, 3 ... rows, at rows - 1.
     std::vector<engine::Image*> balloons;
     std::vector<ItemCountRow*> itemCountRows;
@@ -22,18 +22,4 @@ public:
     void Show(int count);
     void UpdateRequiredCounts(const ItemCountList& remains);
     void Hide();
-    void Expand();
-    void Shrink();
-
-    // The size it starts at and shrinks back to, as a fraction of full size: a scene setting,
-    // taken when the balloon is enabled.
-    float ShrinkRatio() const { return _shrinkRatio; }
-    void SetShrinkRatio(float ratio) { _shrinkRatio = ratio; }
-
-protected:
-    void OnEnable() override;
-
-private:
-    SmoothScaler* _smoothScaler = nullptr;
-    float _shrinkRatio = 1.0f;
 };
