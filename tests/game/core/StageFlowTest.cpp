@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "tests/game/guests/GuestStage.h"
+#include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
 namespace {
@@ -113,17 +114,7 @@ protected:
     // Builds the stages of `goals` and loads the one the saved progress names (`stageIndex`).
     void Load(std::vector<int> goals, int stageIndex = 0) {
         gGoals = std::move(goals);
-        _root = fs::temp_directory_path() /
-                ("motel-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_root);
-        fs::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
-        _previousData = engine::Application::PersistentDataPath();
-        engine::Application::SetAssetsPath(_root / "assets");
-        engine::Application::SetPersistentDataPath(_root);
-        engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        PermanentStore::Instance().Clear();
+        _files.emplace("motel-flow");
         if (stageIndex != 0) {
             engine::Prefs::SetString(PermanentStore::PrefsKey, R"({"schemeVersion":"0.2","stageIndex":)" +
                                                                    std::to_string(stageIndex) +
@@ -133,7 +124,6 @@ protected:
         engine->RegisterScene("Flow", BuildFlowStage);
         engine->LoadScene("Flow");
         RunFrames(1, kStep);
-        _loaded = true;
         ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
         Find();
     }
@@ -143,12 +133,7 @@ protected:
     }
     void TearDown() override {
         test::EngineTest::TearDown();
-        if (!_loaded) return;
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::SetAssetsPath(_previousAssets);
-        engine::Application::SetPersistentDataPath(_previousData);
-        fs::remove_all(_root);
+        _files.reset();
     }
     void WriteTables() {
         std::vector<std::string> stages, customers, dirt, areas, beds;
@@ -174,9 +159,7 @@ protected:
             {"assistantGrades", test::GuestPayload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", test::GuestPayload({})},
         };
-        for (const auto& [table, text] : tables) {
-            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
-        }
+        _files->WriteTables(tables);
     }
 
     void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }
@@ -206,10 +189,7 @@ protected:
     Player* player = nullptr;
 
 private:
-    bool _loaded = false;
-    fs::path _root;
-    fs::path _previousAssets;
-    fs::path _previousData;
+    std::optional<test::StageFiles> _files;
 };
 
 TEST_F(StageFlowTest, TheStartPanelHoldsTheCharacterUntilItCloses) {

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "game/store/PermanentStore.h"
 #include "game/ui/SmoothScaler.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
 namespace test {
@@ -198,33 +200,17 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        _root = std::filesystem::temp_directory_path() /
-                ("motel-unlocks-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "assets/TextAssets/Master");
-        std::filesystem::create_directories(_root / "data");
-        _previousAssets = engine::Application::AssetsPath();
-        _previousData = engine::Application::PersistentDataPath();
-        engine::Application::SetAssetsPath(_root / "assets");
-        engine::Application::SetPersistentDataPath(_root / "data");
         engine::Application::ClearFatalError();
-        engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        Store::PermanentStore::Instance().Clear();
+        _files.emplace("motel-unlocks");
         AnalyticsWrapper::Reset();
         AnalyticsWrapper::Initialize();
         engine->RegisterScene("Stage", [this] { BuildUnlockStage(layout); });
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
+        _files.reset();
         AnalyticsWrapper::Reset();
         engine::Application::ClearFatalError();
-        engine::Application::SetAssetsPath(_previousAssets);
-        engine::Application::SetPersistentDataPath(_previousData);
-        std::filesystem::remove_all(_root);
     }
 
     // Writes the layout's tables, loads the stage on the saved stage index (0 = stage 1) and
@@ -273,9 +259,7 @@ protected:
             {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", Payload({})},
         };
-        for (const auto& [table, text] : tables) {
-            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
-        }
+        _files->WriteTables(tables);
     }
     static std::string Payload(const std::vector<std::string>& rows) {
         std::string text = R"({"payload":[)";
@@ -352,9 +336,7 @@ protected:
     Player* player = nullptr;
 
 private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousAssets;
-    std::filesystem::path _previousData;
+    std::optional<StageFiles> _files;
 };
 
 }  // namespace test

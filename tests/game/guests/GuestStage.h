@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "game/player/HumanAnimation.h"
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
 namespace test {
@@ -133,16 +135,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        _root =
-            std::filesystem::temp_directory_path() /
-            ("motel-guests-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
-        engine::Application::SetAssetsPath(_root / "assets");
-        engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        Store::PermanentStore::Instance().Clear();
+        _files.emplace("motel-guests");
         WriteTables();
         engine->RegisterScene("Stage", BuildGuestStage);
         engine->LoadScene("Stage");
@@ -154,10 +147,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::SetAssetsPath(_previousAssets);
-        std::filesystem::remove_all(_root);
+        _files.reset();
     }
 
     void WriteTables() {
@@ -180,9 +170,7 @@ protected:
             {"assistantGrades", GuestPayload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", GuestPayload({})},
         };
-        for (const auto& [table, text] : tables) {
-            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
-        }
+        _files->WriteTables(tables);
     }
 
     // Runs whole frames of kStep for `seconds` of game and real time.
@@ -219,8 +207,7 @@ protected:
     CustomerMove* spawner = nullptr;
 
 private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousAssets;
+    std::optional<StageFiles> _files;
 };
 
 }  // namespace test

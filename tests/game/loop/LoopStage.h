@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <optional>
 #include <string>
 
 #include "engine/camera/Camera.h"
@@ -22,6 +23,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "tests/game/guests/GuestStage.h"
+#include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
 namespace test {
@@ -100,16 +102,7 @@ protected:
 
     // Builds the stage with `vipRate` in its table; saved VIP guests on when `vipEnabled`.
     void Load(int vipRate, bool vipEnabled) {
-        _root =
-            std::filesystem::temp_directory_path() /
-            ("motel-loop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
-        engine::Application::SetAssetsPath(_root / "assets");
-        engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        Store::PermanentStore::Instance().Clear();
+        _files.emplace("motel-loop");
         if (vipEnabled) {  // a saved game in which the VIP guests' introduction is over
             engine::Prefs::SetString(Store::PermanentStore::PrefsKey,
                                      R"({"schemeVersion":"0.2","stageIndex":0,"stageIsInitialized":true,)"
@@ -120,7 +113,6 @@ protected:
         engine->LoadScene("Loop");
         RunFrames(2, kStep);
         ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
-        _loaded = true;
         game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
         player = GameObject::FindWithTag("Player")->GetComponent<Player>();
         ASSERT_EQ(game->BedList().size(), 1u);
@@ -129,11 +121,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        if (!_loaded) return;
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::SetAssetsPath(_previousAssets);
-        std::filesystem::remove_all(_root);
+        _files.reset();
     }
 
     void WriteTables(int vipRate) {
@@ -156,9 +144,7 @@ protected:
             {"assistantGrades", GuestPayload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", GuestPayload({})},
         };
-        for (const auto& [table, text] : tables) {
-            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
-        }
+        _files->WriteTables(tables);
     }
 
     void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }
@@ -245,9 +231,7 @@ protected:
     Bed* bed = nullptr;
 
 private:
-    bool _loaded = false;
-    std::filesystem::path _root;
-    std::filesystem::path _previousAssets;
+    std::optional<StageFiles> _files;
 };
 
 }  // namespace test

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "game/player/PlayerMove.h"
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
 namespace test {
@@ -114,16 +116,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        _root =
-            std::filesystem::temp_directory_path() /
-            ("motel-player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
-        engine::Application::SetAssetsPath(_root / "assets");
-        engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        Store::PermanentStore::Instance().Clear();
+        _files.emplace("motel-player");
         WriteTables();
         engine->RegisterScene("Stage", BuildPlayerStage);
         engine->LoadScene("Stage");
@@ -135,10 +128,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::SetAssetsPath(_previousAssets);
-        std::filesystem::remove_all(_root);
+        _files.reset();
     }
 
     void WriteTables() {
@@ -165,9 +155,7 @@ protected:
             {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", Payload({})},
         };
-        for (const auto& [table, text] : tables) {
-            std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
-        }
+        _files->WriteTables(tables);
     }
 
     static Vector2 Pixels(const Vector2& viewport) {
@@ -203,8 +191,7 @@ protected:
     Game* game = nullptr;
 
 private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousAssets;
+    std::optional<StageFiles> _files;
 };
 
 }  // namespace test
