@@ -61,8 +61,8 @@ void Goal::OnPlayerStay() {
         }
     }
     if (reached) return;
-    for (int unit = 0; unit < kMaxUnitsPerBurst; ++unit) {
-        if (!_player->CanPopItem(type, 1)) continue;
+    // A character that holds none now holds none for the rest of the burst.
+    for (int unit = 0; unit < kMaxUnitsPerBurst && _player->CanPopItem(type, 1); ++unit) {
         _player->PopItem(type);
         _player->OnSellItemToGoal(type);
     }
