@@ -127,4 +127,9 @@ void AddTriggerBox(engine::GameObject& object, const engine::Vector3& size, cons
     box->SetCenter(center);
 }
 
+engine::GameObject* Solid(engine::GameObject* part) {
+    part->AddComponent<engine::BoxCollider>();
+    return part;
+}
+
 }  // namespace scene

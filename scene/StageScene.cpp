@@ -134,12 +134,6 @@ GameObject* BuildGround(const StageLooks& looks) {
     return ground;
 }
 
-// A solid box the size of a unit-cube part, so the character cannot walk through it.
-GameObject* Solid(GameObject* part) {
-    part->AddComponent<engine::BoxCollider>();
-    return part;
-}
-
 GameObject* BuildPlayer(const StageLooks& looks) {
     GameObject* player = MakeObject("Player", kPlayerStart, "Player");
     player->SetLayer(kPlayerLayer);

@@ -82,13 +82,13 @@ void BuildCentralArea(GameObject& root, const StageLooks& looks) {
     auto* fieldSet = floor->AddComponent<FieldSet>();
     fieldSet->fieldRenderers.push_back(floor->GetComponent<engine::MeshRenderer>());
     controller->fieldSets.push_back(fieldSet);
-    // Low partitions at the sides, short of the area's ends so guests and the player pass
-    // between areas.
+    // Low solid partitions at the sides, short of the area's ends so guests and the player pass
+    // between areas. Guests walk their routes by tweens and are not stopped by them.
     for (const float side : {-1.0f, 1.0f}) {
         const char* name = side < 0.0f ? "LeftWall" : "RightWall";
         const float x = side * (kAreaWidth / 2.0f + 0.1f);
-        AddPart(*models.complete, name, looks.cube, looks.wall, Vector3(x, 0.35f, 0.0f),
-                Vector3(0.2f, 0.7f, 4.6f));
+        Solid(AddPart(*models.complete, name, looks.cube, looks.wall, Vector3(x, 0.35f, 0.0f),
+                      Vector3(0.2f, 0.7f, 4.6f)));
         AddPart(*models.complete, std::string(name) + "Trim", looks.cube, looks.wallTrim,
                 Vector3(x, 0.73f, 0.0f), Vector3(0.26f, 0.06f, 4.7f));
     }

@@ -33,6 +33,18 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return PhysicsWorld::Get().Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                          RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().CapsuleCast(point1, point2, radius, direction, &hit, maxDistance, layerMask,
+                                           triggers);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     return PhysicsWorld::Get().OverlapSphere(center, radius, layerMask, triggers);

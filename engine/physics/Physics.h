@@ -41,6 +41,19 @@ public:
                         std::uint32_t layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
+    // The nearest collider that a sphere of `radius` meets when moved from `origin` along
+    // `direction` within `maxDistance`; hit.distance is how far the sphere's centre got, and
+    // hit.point the point of contact. A collider the sphere already touches or overlaps where it
+    // starts is met at distance 0. A zero direction hits nothing.
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance = Infinity, std::uint32_t layerMask = AllLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // The same for a capsule whose end spheres are centred on `point1` and `point2`.
+    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                            std::uint32_t layerMask = AllLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
     // Every collider touching or inside the sphere, on a layer of `layerMask`, in the order the
     // colliders were created.
     static std::vector<Collider*> OverlapSphere(

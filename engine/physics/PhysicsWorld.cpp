@@ -796,6 +796,16 @@ struct SphereQuery : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
+struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
+    SweepQuery(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggerInteraction triggers)
+        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(proxy, mask, triggers);
+    }
+    std::uint32_t mask;
+    QueryTriggerInteraction triggers;
+};
+
 // Bullet's rays need an end; nothing on a stage lies this far away.
 constexpr float kLongestRay = 1.0e5f;
 
@@ -820,6 +830,54 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         hit->distance = ray.m_closestHitFraction * reach;
     }
     return true;
+}
+
+bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& rotation,
+                         const Vector3& direction, RaycastHit* hit, float maxDistance, std::uint32_t layerMask,
+                         QueryTriggerInteraction triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+    _impl->Sync(0.0f);
+    const float reach = std::min(maxDistance, kLongestRay);
+    const Vector3 unit = direction / length;
+    const btTransform from(ToBullet(rotation), ToBullet(origin));
+    const btTransform to(ToBullet(rotation), ToBullet(origin + unit * reach));
+    SweepQuery sweep(from.getOrigin(), to.getOrigin(), layerMask, triggers);
+    _impl->query.convexSweepTest(&shape, from, to, sweep);
+    if (!sweep.hasHit()) return false;
+    if (hit) {
+        hit->collider = ColliderOf(sweep.m_hitCollisionObject);
+        hit->point = FromBullet(sweep.m_hitPointWorld);
+        hit->normal = Normalized(FromBullet(sweep.m_hitNormalWorld));
+        hit->distance = sweep.m_closestHitFraction * reach;
+    }
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const btSphereShape sphere(std::max(0.0f, radius));
+    return Sweep(sphere, origin, QuaternionIdentity(), direction, hit, maxDistance, layerMask,
+                 triggers);
+}
+
+bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                               const Vector3& direction, RaycastHit* hit, float maxDistance,
+                               std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 axis = point2 - point1;
+    const float span = glm::length(axis);
+    if (!(span > 1e-6f)) return SphereCast(point1, radius, direction, hit, maxDistance, layerMask, triggers);
+    // Bullet's capsule stands along its own y axis: turn it onto the line between the ends.
+    const btCapsuleShape capsule(std::max(0.0f, radius), span);
+    const Vector3 unit = axis / span;
+    const float along = glm::dot(Vec3::up, unit);
+    Quaternion rotation = QuaternionIdentity();
+    if (along < -0.9999f) {
+        rotation = AngleAxis(180.0f, Vec3::right);
+    } else if (along < 0.9999f) {
+        rotation = AngleAxis(glm::degrees(std::acos(along)), glm::cross(Vec3::up, unit));
+    }
+    return Sweep(capsule, (point1 + point2) * 0.5f, rotation, direction, hit, maxDistance, layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,

@@ -8,6 +8,8 @@
 #include "engine/core/Subsystem.h"
 #include "engine/physics/Physics.h"
 
+class btConvexShape;
+
 namespace engine {
 
 class Collider;
@@ -49,9 +51,20 @@ public:
                  std::uint32_t layerMask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                          QueryTriggerInteraction triggers);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
+                    float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers);
+    bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                     RaycastHit* hit, float maxDistance, std::uint32_t layerMask,
+                     QueryTriggerInteraction triggers);
 
 private:
     friend class Collider;
+
+    // The nearest collider that `shape`, turned by `rotation`, meets moving from `origin`.
+    bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& rotation,
+               const Vector3& direction, RaycastHit* hit, float maxDistance, std::uint32_t layerMask,
+               QueryTriggerInteraction triggers);
+
     friend class Rigidbody;
 
     void Register(Collider& collider);

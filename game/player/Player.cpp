@@ -1,6 +1,8 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,7 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Cashier.h"
@@ -37,6 +41,14 @@ using engine::Vector3;
 // Turning closes 20 % of the angle to the move direction every 1/100 s.
 constexpr float kTurnCoefficient = 0.2f;
 constexpr float kGraduallyBaseTime = 0.01f;
+// A stumble's push stops this far short of the first solid thing in its way, and sweeps the
+// character's body from this high above its feet (lower things are floor and steps).
+constexpr float kPushSkin = 0.05f;
+constexpr float kPushStepHeight = 0.2f;
+// The body swept when the character has no capsule of its own.
+constexpr float kPushRadius = 0.4f;
+constexpr float kPushHeight = 1.8f;
+
 // Below this squared move length the character is not being steered.
 constexpr float kSteeringSqrThreshold = 1e-4f;
 // The speed that starts and stops the footsteps.
@@ -507,6 +519,14 @@ void Player::Stumble() {
             return;
     }
 
+    // Cut short where the body would meet a fence or a wall, at the same speed.
+    const float fullPush = glm::length(pushTo - position);
+    const float pushLength = PushDistance(pushTo - position, fullPush);
+    if (fullPush > 0.0f && pushLength < fullPush) {
+        pushTo = position + (pushTo - position) * (pushLength / fullPush);
+        pushTime *= pushLength / fullPush;
+    }
+
     auto push = engine::Tweens::Move(transform, pushTo, pushTime).SetEase(engine::Ease::Linear);
     push.SetLink(GetGameObject());
     if (dropAtPushEnd) push.OnComplete([this] { DropAllSheets(); });
@@ -522,6 +542,39 @@ void Player::Stumble() {
         engine::Tweens::Kill(backpackContainer->GetTransform());
         backpackContainer->GetTransform()->SetParent(backpackreRecordingParent, true);
     }
+}
+
+float Player::PushDistance(const Vector3& direction, float distance) const {
+    if (!(distance > 0.0f)) return 0.0f;
+    engine::GameObject* self = GetGameObject();
+    // Every layer the character's body bumps into, but its own two.
+    std::uint32_t mask = 0;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layer == PlayerMove::GroundLayer || layer == PlayerMove::BridgeLayer) continue;
+        if (!engine::Physics::GetIgnoreLayerCollision(self->Layer(), layer)) mask |= engine::Physics::LayerBit(layer);
+    }
+    float radius = kPushRadius;
+    float height = kPushHeight;
+    Vector3 centre(0.0f, kPushHeight / 2.0f, 0.0f);
+    if (const auto* capsule = GetComponent<engine::CapsuleCollider>()) {
+        radius = capsule->Radius();
+        height = capsule->Height();
+        centre = capsule->Center();
+    }
+    const engine::Transform* transform = GetTransform();
+    const Vector3 feet = transform->Position();
+    const Vector3 middle = transform->TransformPoint(centre);
+    const float bottom = std::max(middle.y - height / 2.0f, feet.y) + kPushStepHeight;
+    const float top = middle.y + height / 2.0f;
+    radius = std::min(radius, (top - bottom) / 2.0f);
+    const Vector3 low(middle.x, bottom + radius, middle.z);
+    const Vector3 high(middle.x, std::max(top - radius, bottom + radius), middle.z);
+    engine::RaycastHit hit;
+    if (!engine::Physics::CapsuleCast(low, high, radius, direction, hit, distance, mask,
+                                      engine::QueryTriggerInteraction::Ignore)) {
+        return distance;
+    }
+    return std::clamp(hit.distance - kPushSkin, 0.0f, distance);
 }
 
 void Player::Getup() {

@@ -120,6 +120,9 @@ private:
     void OnStayWhileIdling(engine::Collider& other);
     void Stumble();
     void Getup();
+    // How far the character can be pushed along `direction`, up to `distance`, before its body
+    // meets something solid.
+    float PushDistance(const engine::Vector3& direction, float distance) const;
     void DropAllSheets();
     void ThrowAway(Collectable& item);
 

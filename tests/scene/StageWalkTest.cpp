@@ -75,4 +75,25 @@ TEST_F(StageWalkTest, TheFenceKeepsTheCharacterOnTheLot) {
     EXPECT_GT(Where().z, 17.0f) << "it should have walked up to the fence";
 }
 
+// The first area's side partitions stand at x = -7.1 and 7.1, from z -2.3 to 2.3, 0.2 thick.
+TEST_F(StageWalkTest, TheAreaPartitionsStopTheCharacterFromEitherSide) {
+    struct Approach {
+        const char* what;
+        Vector3 from;
+        Vector2 drag;
+        float nearSideMin, nearSideMax;  // where its x must end
+    };
+    const Approach approaches[] = {
+        {"from inside towards the left wall", {-5.0f, 0.0f, 0.0f}, {-300.0f, 0.0f}, -6.95f, -6.3f},
+        {"from outside towards the left wall", {-8.2f, 0.0f, 0.5f}, {300.0f, 0.0f}, -7.9f, -7.25f},
+        {"from inside towards the right wall", {5.0f, 0.0f, -1.0f}, {300.0f, 0.0f}, 6.3f, 6.95f},
+    };
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.what);
+        Walk(a.from, a.drag, 3.0);
+        EXPECT_GE(Where().x, a.nearSideMin) << "walked into or through the wall";
+        EXPECT_LE(Where().x, a.nearSideMax) << "it should have walked up to the wall";
+    }
+}
+
 }  // namespace

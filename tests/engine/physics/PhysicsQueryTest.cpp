@@ -65,7 +65,73 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"NothingThatWay", {-1, 0, 0}, kFar, Physics::AllLayers, kCollide, nullptr, 0.0f}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return info.param.name; });
 
+// The same row of boxes for swept shapes: a sphere of radius 0.5 stops 0.5 short of a face,
+// and a box off the ray's line is still met, on its edge, by a shape big enough to reach it.
+struct SweepCase {
+    const char* name;
+    bool capsule;  // a capsule standing from y -1.2 to 1.2 (end centres) about the origin, else a sphere
+    float radius;
+    Vector3 origin;
+    float maxDistance;
+    QueryTriggerInteraction triggers;
+    const char* hits;  // none: nullptr
+    float distance;
+    float normalX;  // -1 on a face; less steep where the shape meets an edge
+};
+
+class ShapeCastTest : public test::PhysicsFixture, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(ShapeCastTest, TheSweptShapeStopsAtTheFirstColliderItWouldTouch) {
+    const SweepCase& c = GetParam();
+    AddBox(Make("gate", Vector3(1.5f, 0.0f, 0.0f)), Vector3(1.0f), true);
+    AddBox(Make("near", Vector3(3.0f, 0.0f, 0.0f)), Vector3(1.0f));
+    // A low kerb below the line (y -1.8 .. -1.4): a ray misses it, a wide or tall shape does not.
+    AddBox(Make("kerb", Vector3(2.0f, -1.6f, 0.0f)), Vector3(1.0f, 0.4f, 1.0f));
+
+    engine::RaycastHit hit;
+    const bool found =
+        c.capsule ? Physics::CapsuleCast(c.origin + Vector3(0.0f, -1.2f, 0.0f), c.origin + Vector3(0.0f, 1.2f, 0.0f),
+                                         c.radius, {1, 0, 0}, hit, c.maxDistance, Physics::AllLayers, c.triggers)
+                  : Physics::SphereCast(c.origin, c.radius, {1, 0, 0}, hit, c.maxDistance, Physics::AllLayers,
+                                        c.triggers);
+    if (!c.hits) {
+        EXPECT_FALSE(found) << "met " << (found && hit.collider ? hit.collider->Name() : "");
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.collider->Name(), c.hits);
+    EXPECT_NEAR(hit.distance, c.distance, 0.03f);
+    EXPECT_NEAR(hit.normal.x, c.normalX, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, ShapeCastTest,
+    ::testing::Values(
+        SweepCase{"SphereStopsItsRadiusShort", false, 0.5f, {0, 0, 0}, kFar, kIgnore, "near", 2.0f, -1.0f},
+        SweepCase{"SphereMeetsTriggersWhenAskedFor", false, 0.5f, {0, 0, 0}, kFar, kCollide, "gate", 0.5f, -1.0f},
+        SweepCase{"SphereTooShort", false, 0.5f, {0, 0, 0}, 1.9f, kIgnore, nullptr, 0.0f, 0.0f},
+        // Centre 0.5 above the kerb's top edge: it touches at 1.5 - sqrt(1 - 0.25) = 0.634.
+        SweepCase{"BigSphereMeetsTheKerbFirst", false, 1.0f, {0, -0.9f, 0}, kFar, kIgnore, "kerb", 0.634f, -0.866f},
+        // The lower end's centre 0.2 above the edge: 1.5 - sqrt(0.09 - 0.04) = 1.276.
+        SweepCase{"CapsuleReachesDownToTheKerb", true, 0.3f, {0, 0, 0}, kFar, kIgnore, "kerb", 1.276f, -0.745f},
+        SweepCase{"StartingInside", false, 0.5f, {2.2f, 0, 0}, kFar, kIgnore, "near", 0.0f, -1.0f},
+        SweepCase{"StartingTouching", false, 0.5f, {1.99f, 0, 0}, kFar, kIgnore, "near", 0.0f, -1.0f},
+        SweepCase{"CapsuleAboveTheKerb", true, 0.3f, {0, 1.0f, 0}, kFar, kIgnore, "near", 2.2f, -1.0f}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
 using QueryTest = test::PhysicsFixture;
+
+TEST_F(QueryTest, ASweepFindsAColliderMovedThisFrameAndNothingWithoutADirection) {
+    GameObject* wall = Make("wall", Vector3(10.0f, 0.0f, 0.0f));
+    AddBox(wall, Vector3(1.0f));
+    RunFrames(1);
+    wall->GetTransform()->SetPosition(Vector3(4.0f, 0.0f, 0.0f));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 0.02f);
+    EXPECT_NEAR(hit.point.x, 3.5f, 0.02f);
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 0}, hit));
+}
 
 TEST_F(QueryTest, OverlapSphereListsWhatTouchesItInTheOrderTheCollidersWereMade) {
     for (const char* name : {"c", "a", "b"}) AddSphere(Make(name, Vector3(0.5f, 0.0f, 0.0f)), 0.25f);

@@ -312,6 +312,42 @@ TEST_F(PlayerStumbleTest, EachVariantPushesDropsTheLoadAndGetsUpInItsTime) {
     }
 }
 
+TEST_F(PlayerStumbleTest, APushTowardsAWallStopsOnItsNearSide) {
+    struct Case {
+        int variant;
+        Vector3 push;  // unit direction of the push; the character faces +z at the touch
+        double getUp;
+    };
+    const Case cases[] = {{1, {0.0f, 0.0f, 1.0f}, 2.5}, {2, {0.0f, 0.0f, -1.0f}, 2.5}, {3, {1.0f, 0.0f, 0.0f}, 3.0}};
+    // A thin solid wall 1 m ahead along the push: its near face at 0.9 m, the body 0.4 m round.
+    constexpr float kWallAt = 1.0f;
+    constexpr float kNearFace = kWallAt - 0.1f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        if (c.variant > 1) {
+            TearDown();
+            SetUp();
+        }
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform()->SetPosition(kPlayerStart + c.push * kWallAt + Vector3(0.0f, 1.0f, 0.0f));
+        const Vector3 across = glm::cross(c.push, Vector3(0.0f, 1.0f, 0.0f));
+        wall->AddComponent<engine::BoxCollider>()->SetSize(
+            glm::abs(c.push) * 0.2f + glm::abs(across) * 6.0f + Vector3(0.0f, 2.0f, 0.0f));
+        player->stumbleNum = c.variant;
+        RunFrames(1, kStep);
+        RunIntoAGuest();
+        RunFrames(1, kStep);
+        ASSERT_GT(player->TimeoutStumble(), 0.0f);
+
+        Run(c.getUp + 0.5);
+        const float along = glm::dot(Position() - kPlayerStart, c.push);
+        EXPECT_LE(along, kNearFace - 0.4f + 0.02f) << "pushed into or through the wall";
+        EXPECT_GE(along, kNearFace - 0.4f - 0.15f) << "it should have been pushed up to the wall";
+        EXPECT_NEAR(glm::dot(Position() - kPlayerStart, across), 0.0f, 0.05f);
+        EXPECT_TRUE(move->InputEnabled());
+    }
+}
+
 TEST_F(PlayerStumbleTest, TheDroppedLoadFliesOffAndIsDestroyed) {
     player->stumbleNum = 2;
     Carry({ItemType::FieldItem1, ItemType::FieldItem3});
