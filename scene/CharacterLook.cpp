@@ -41,6 +41,10 @@ constexpr float kStandingSpeed = 0.05f;
 constexpr float kBlendRate = 12.0f;
 // A lying body is this thick: its back rests this far above the mattress.
 constexpr float kHalfBodyDepth = 0.2f;
+// A sleeper stands on the middle of its bed, facing the foot end, before it lies back: its feet
+// then go this far (times its size) towards the foot end, so the head rests on the pillow and
+// the whole body is on the mattress.
+constexpr float kLyingShift = 0.7f;
 
 float Wave(float time, float hertz) {
     return std::sin(time * hertz * kTwoPi);
@@ -205,7 +209,8 @@ CharacterLook::Pose::Pose(engine::Transform& model, engine::Transform& armL, eng
       _legL(&legL),
       _legR(&legR),
       _restPosition(model.LocalPosition()),
-      _restRotation(model.LocalRotation()) {}
+      _restRotation(model.LocalRotation()),
+      _size(model.LocalScale().y) {}
 
 // The held part of the pose the parameters ask for, without the walk's swing. One state wins,
 // in this order: asleep, fallen, climbing, jumping, then the guests' moods, then what the
@@ -215,7 +220,7 @@ CharacterLook::PoseState CharacterLook::Pose::Target(engine::Animator& animator)
     const float t = _time;
     if (animator.GetBool(HumanAnimation::IsSleepingHash)) {
         // Lying on the bed with the head towards the sleeper's back (the headboard).
-        pose.bodyOffset = Vector3(0.0f, LyingHeight + kHalfBodyDepth, 0.0f);
+        pose.bodyOffset = Vector3(0.0f, LyingHeight + kHalfBodyDepth * _size, kLyingShift * _size);
         pose.bodyEuler.x = -90.0f;
         switch (animator.GetInteger(HumanAnimation::SleepingNumHash)) {
             case 2:  // curled up on the side

@@ -94,7 +94,8 @@ public:
         engine::Ref<engine::Transform> _model, _armL, _armR, _legL, _legR;
         engine::Vector3 _restPosition;
         engine::Quaternion _restRotation;
-        PoseState _held;  // the blended, non-swinging part of the pose
+        float _size = 1.0f;  // the person's scale: a taller one lies further along its bed
+        PoseState _held;     // the blended, non-swinging part of the pose
         float _walkWeight = 0.0f;
         float _swingWeight = 0.0f;  // how freely the arms swing: less while carrying or busy
         float _walkPhase = 0.0f;

@@ -310,8 +310,12 @@ GameStartPanel* BuildGameStartPanel(GameObject& canvas) {
     caption->stageText = Label(*AddFill(header, "StageText"), "<b>STAGE 1</b>", 64.0f, palette::white);
     AddLabel(card, "Welcome", "Your next motel is in", Vector2(0.0f, 100.0f), Vector2(680.0f, 60.0f), 38.0f,
              palette::softInk);
+    // The longest state names come down in size to stay on one line inside the card.
     caption->stateText = AddLabel(card, "StateText", "<b>MAINE</b>", Vector2(0.0f, 10.0f),
-                                  Vector2(700.0f, 120.0f), 96.0f, palette::ink);
+                                  Vector2(680.0f, 120.0f), 96.0f, palette::ink);
+    caption->stateText->resizeTextForBestFit = true;
+    caption->stateText->resizeTextMinSize = 48.0f;
+    caption->stateText->resizeTextMaxSize = 96.0f;
     AddShape(card, "Rule", Shape::Plain, Vector2(0.0f, -80.0f), Vector2(560.0f, 4.0f), palette::rule);
     AddShape(card, "Coin", Shape::Disc, Vector2(-250.0f, -190.0f), Vector2(72.0f), palette::gold);
     AddLabel(card, "CoinMark", "<b>$</b>", Vector2(-250.0f, -190.0f), Vector2(72.0f), 42.0f,

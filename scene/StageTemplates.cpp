@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/assistants/Assistant.h"
@@ -242,10 +243,15 @@ void BuildAddMoneyEffect(GameObject& root) {
     labelRect->SetAnchors(engine::Vector2(0.0f), engine::Vector2(1.0f));
     labelRect->SetSizeDelta(engine::Vector2(0.0f));
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 56.0f;
+    // Bold deep green with a white rim: it reads on the grey floor, the grass and the beds.
+    text->fontSize = 60.0f;
+    text->fontStyle = engine::FontStyle::Bold;
     text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = engine::Color(0.30f, 0.72f, 0.30f);
+    text->color = engine::Color(0.10f, 0.50f, 0.16f);
     text->raycastTarget = false;
+    auto* outline = label->AddComponent<engine::Outline>();
+    outline->effectColor = engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
+    outline->effectDistance = engine::Vector2(3.0f, -3.0f);
     text->SetText("<sprite=0>+0");
     root.AddComponent<AddMoneyEffect>()->moneyText = text;
     // It rises and fades over 100 frames, then gives itself back to the effect pool.
@@ -264,7 +270,8 @@ engine::ParticleSystem* AddMoneyEffect(GameObject& area) {
     coins->startSpeed = engine::FloatRange(3.5f, 4.5f);
     coins->startSize = engine::FloatRange(0.2f, 0.28f);
     // Deeper than the pad's yellow, so they stand out against it.
-    coins->startColor = engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
+    coins->startColor =
+        engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
     coins->gravityModifier = 1.0f;
     coins->rateOverTime = 24.0f;
     coins->shape = engine::ParticleShape::Cone;

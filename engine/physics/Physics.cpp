@@ -38,9 +38,9 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return PhysicsWorld::Get().SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
-                          QueryTriggerInteraction triggers) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance,
+                          std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::Get().CapsuleCast(point1, point2, radius, direction, &hit, maxDistance, layerMask,
                                            triggers);
 }

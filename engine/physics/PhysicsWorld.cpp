@@ -588,11 +588,11 @@ struct PhysicsWorldImpl {
             const Collider& first = a->CreationIndex() < b->CreationIndex() ? *a : *b;
             const Collider& second = &first == a ? *b : *a;
             TestedPair tested{key, first._native->placementVersion, second._native->placementVersion, false};
-            const auto known = std::lower_bound(
-                testedBefore.begin(), testedBefore.end(), key,
-                [](const TestedPair& pair, const PairKey& k) { return pair.key < k; });
-            if (known != testedBefore.end() && known->key == key && known->firstVersion == tested.firstVersion &&
-                known->secondVersion == tested.secondVersion) {
+            const auto known =
+                std::lower_bound(testedBefore.begin(), testedBefore.end(), key,
+                                 [](const TestedPair& pair, const PairKey& k) { return pair.key < k; });
+            if (known != testedBefore.end() && known->key == key &&
+                known->firstVersion == tested.firstVersion && known->secondVersion == tested.secondVersion) {
                 tested.touching = known->touching;
             } else {
                 TouchTest touch;
@@ -797,7 +797,8 @@ struct SphereQuery : btCollisionWorld::ContactResultCallback {
 };
 
 struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
-    SweepQuery(const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggerInteraction triggers)
+    SweepQuery(const btVector3& from, const btVector3& to, std::uint32_t mask,
+               QueryTriggerInteraction triggers)
         : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(proxy, mask, triggers);
@@ -833,8 +834,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 }
 
 bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& rotation,
-                         const Vector3& direction, RaycastHit* hit, float maxDistance, std::uint32_t layerMask,
-                         QueryTriggerInteraction triggers) {
+                         const Vector3& direction, RaycastHit* hit, float maxDistance,
+                         std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
     _impl->Sync(0.0f);
@@ -857,8 +858,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& origin, cons
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                               float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     const btSphereShape sphere(std::max(0.0f, radius));
-    return Sweep(sphere, origin, QuaternionIdentity(), direction, hit, maxDistance, layerMask,
-                 triggers);
+    return Sweep(sphere, origin, QuaternionIdentity(), direction, hit, maxDistance, layerMask, triggers);
 }
 
 bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
@@ -877,7 +877,8 @@ bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, flo
     } else if (along < 0.9999f) {
         rotation = AngleAxis(glm::degrees(std::acos(along)), glm::cross(Vec3::up, unit));
     }
-    return Sweep(capsule, (point1 + point2) * 0.5f, rotation, direction, hit, maxDistance, layerMask, triggers);
+    return Sweep(capsule, (point1 + point2) * 0.5f, rotation, direction, hit, maxDistance, layerMask,
+                 triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,

@@ -11,14 +11,22 @@ void Text::SetText(std::string text) {
 }
 
 const std::vector<TextRun>& Text::Runs() const {
-    if (_runsVersion != _version || _runsFontSize != fontSize || _runsRich != richText) {
+    if (_runsVersion != _version || _runsFontSize != fontSize || _runsRich != richText ||
+        _runsStyle != fontStyle) {
         if (richText) {
             _runs = RichText::Parse(_text, fontSize);
         } else {
             _runs.clear();
             if (!_text.empty()) _runs.push_back({_text, -1, fontSize, std::nullopt, false, false});
         }
+        const bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+        const bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+        for (TextRun& run : _runs) {
+            run.bold = run.bold || bold;
+            run.italic = run.italic || italic;
+        }
         _runsVersion = _version;
+        _runsStyle = fontStyle;
         _runsFontSize = fontSize;
         _runsRich = richText;
     }

@@ -24,6 +24,8 @@ enum class TextAnchor {
     LowerRight,
 };
 
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
 // A text label: a string, its font, size, colour and alignment in the rectangle, with the
 // rich-text tags of RichText read into runs (when `richText` is on). Placing glyphs is the
 // drawing's work; this is what it draws.
@@ -32,8 +34,17 @@ public:
     // The font by name, as the drawing loads it from the assets' fonts.
     std::string font;
     float fontSize = 36.0f;
+    // The style of the whole label; <b> and <i> add to it.
+    FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
+    // Best fit: the label is drawn at the largest size from resizeTextMaxSize down to
+    // resizeTextMinSize (whole steps) at which it fits its rectangle without breaking a word;
+    // at the smallest when none fits. Sizes of the rich-text runs scale along with it
+    // (fontSize is the size they were written for).
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10.0f;
+    float resizeTextMaxSize = 40.0f;
     // What <sprite=N> shows: entry N.
     std::vector<std::shared_ptr<Sprite>> spriteSheet;
 
@@ -56,6 +67,7 @@ private:
     mutable std::uint64_t _runsVersion = ~std::uint64_t(0);
     mutable float _runsFontSize = 0.0f;
     mutable bool _runsRich = true;
+    mutable FontStyle _runsStyle = FontStyle::Normal;
 };
 
 }  // namespace engine

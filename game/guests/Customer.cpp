@@ -165,10 +165,20 @@ void Customer::ArriveBesideBed() {
 
 void Customer::LieDown() {
     DisableCollider();
-    LookAt(_beforeMovePositions.pos6);
+    FaceAlongBed();
     _animation->SetSqrSpeed(0.0f);
     _animation->SetSleepingNum(SleepingPose());
     _animation->SetIsSleeping(true);
+}
+
+void Customer::FaceAlongBed() {
+    // A sleeper lies along the bed with its head at the headboard, behind the bed's front: it
+    // faces the way the bed faces, whichever side it stepped on from.
+    Vector3 forward(0.0f, 0.0f, 1.0f);
+    if (Bed* bed = _targetBed.Get()) forward = bed->GetTransform()->Forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-4f) return;
+    LookAt(GetTransform()->Position() + glm::normalize(forward));
 }
 
 void Customer::AftorMove() {
@@ -267,9 +277,9 @@ void Customer::VipComeIn() {
     if (!_isVipWaiting) return;
     _isVipWaiting = false;
     DisableCollider();
-    LookAt(_beforeMovePositions.pos6);
     Helper::DelayCall(*this, kComeInDelay, [this] {
         _isHeld = false;
+        FaceAlongBed();
         _animation->SetIsVipIdle(false);
         _animation->SetSqrSpeed(0.0f);
         _animation->SetSleepingNum(SleepingPose());

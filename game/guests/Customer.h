@@ -105,6 +105,8 @@ private:
     void ArriveBesideBed();
     // Lies down on the bed (the last leg of the way in follows).
     void LieDown();
+    // Turns to lie along the bed: facing its foot, the head towards the headboard.
+    void FaceAlongBed();
     void WakeUp();
     // Beside the bed on the way out: a VIP drops its tip and stands for a second.
     void LeaveBed();

@@ -551,7 +551,8 @@ float Player::PushDistance(const Vector3& direction, float distance) const {
     std::uint32_t mask = 0;
     for (int layer = 0; layer < 32; ++layer) {
         if (layer == PlayerMove::GroundLayer || layer == PlayerMove::BridgeLayer) continue;
-        if (!engine::Physics::GetIgnoreLayerCollision(self->Layer(), layer)) mask |= engine::Physics::LayerBit(layer);
+        if (!engine::Physics::GetIgnoreLayerCollision(self->Layer(), layer))
+            mask |= engine::Physics::LayerBit(layer);
     }
     float radius = kPushRadius;
     float height = kPushHeight;

@@ -16,16 +16,18 @@ namespace engine {
 namespace {
 
 // The generated shapes share one picture so that fills, discs and rounded panels batch
-// together: a disc, a rounded square and a white block, with clear gaps between them so that
-// bilinear sampling never bleeds one into another.
+// together: a disc, a rounded square, a white block and a ring, with clear gaps between them so
+// that bilinear sampling never bleeds one into another.
 constexpr int kShapesWidth = 512;
-constexpr int kShapesHeight = 256;
+constexpr int kShapesHeight = 512;
 constexpr int kCircleSize = 256;
 constexpr int kRoundedX = 264;
 constexpr int kRoundedRadius = 32;
 constexpr int kRoundedSize = 3 * kRoundedRadius;
 constexpr int kWhiteX = 376;
 constexpr int kWhiteSize = 8;
+constexpr int kRingY = 264;
+constexpr int kRingSize = 240;
 
 std::uint8_t Coverage(float signedDistance) {
     // Distance in pixels to the edge, negative inside: one pixel of smooth edge.
@@ -63,6 +65,18 @@ std::shared_ptr<Texture> MakeShapesTexture() {
     }
     for (int y = 0; y < kWhiteSize; ++y) {
         for (int x = 0; x < kWhiteSize; ++x) at(kWhiteX + x, y).a = 255;
+    }
+    // The ring: covered where the distance from the middle lies between the two radii.
+    const float ringOuter = kRingSize * 0.5f - 1.0f;
+    const float ringInner = ringOuter * Layer2D::kRingInnerFraction;
+    const float ringMiddle = (ringOuter + ringInner) * 0.5f;
+    const float ringHalf = (ringOuter - ringInner) * 0.5f;
+    for (int y = 0; y < kRingSize; ++y) {
+        for (int x = 0; x < kRingSize; ++x) {
+            const float dx = x + 0.5f - kRingSize * 0.5f;
+            const float dy = y + 0.5f - kRingSize * 0.5f;
+            at(x, kRingY + y).a = Coverage(std::fabs(std::sqrt(dx * dx + dy * dy) - ringMiddle) - ringHalf);
+        }
     }
     texture->SetPixels(std::move(pixels));
     return texture;
@@ -128,6 +142,8 @@ void Layer2D::MakeShapes() {
         Vector2(0.5f));
     _white = std::make_shared<Sprite>(
         "White", shapes, Rect{float(kWhiteX), 0.0f, float(kWhiteSize), float(kWhiteSize)}, Vector2(0.5f));
+    _ring = std::make_shared<Sprite>(
+        "Ring", shapes, Rect{0.0f, float(kRingY), float(kRingSize), float(kRingSize)}, Vector2(0.5f));
 }
 
 float Layer2D::RoundedRectBorder() const {

@@ -136,6 +136,10 @@ public:
     const std::shared_ptr<Sprite>& RoundedRectSprite() const { return _roundedRect; }
     float RoundedRectBorder() const;
     const std::shared_ptr<Sprite>& WhiteSprite() const { return _white; }
+    // A white ring filling its square, its hole kRingInnerFraction of its radius: round gauges
+    // (a radial fill of it sweeps a ring).
+    const std::shared_ptr<Sprite>& RingSprite() const { return _ring; }
+    static constexpr float kRingInnerFraction = 0.62f;
 
     // --- text (UTF-8) ---
     // Names a font file for TextStyle::font; `boldPath` is used for bold text (else the regular
@@ -196,6 +200,7 @@ private:
     std::shared_ptr<Sprite> _circle;
     std::shared_ptr<Sprite> _roundedRect;
     std::shared_ptr<Sprite> _white;
+    std::shared_ptr<Sprite> _ring;
 };
 
 }  // namespace engine

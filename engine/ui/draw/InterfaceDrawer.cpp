@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/draw/TextSpriteAsset.h"
@@ -272,6 +273,35 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
     int offsetLine = -1;
     Vector2 offset{0.0f};
 
+    // The outline first, so the letters lie over it: every glyph four times, once to each
+    // diagonal side.
+    const Outline* outline = text.GetComponent<Outline>();
+    if (outline && outline->IsActiveAndEnabled()) {
+        Color effect = outline->effectColor * tint;
+        effect.a =
+            outline->effectColor.a * (outline->useGraphicAlpha ? text.color.a * alphaScale : alphaScale);
+        if (effect.a > 0.0f) {
+            const Vector2 d = outline->effectDistance;
+            const Vector2 sides[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+            const Color32 effect32 = ToColor32(effect);
+            for (const TextLayout::Quad& quad : layout.Quads()) {
+                if (quad.page < 0 || quad.page >= static_cast<int>(pages.size())) continue;
+                if (snap && quad.line != offsetLine) {
+                    offsetLine = quad.line;
+                    const Vector2 at =
+                        Apply(matrix, layout.Lines()[static_cast<std::size_t>(quad.line)].origin);
+                    offset = Vector2(std::round(at.x), std::round(at.y)) - at;
+                }
+                UseTexture(layer, pages[static_cast<std::size_t>(quad.page)]);
+                for (const Vector2& side : sides) {
+                    EmitQuad(matrix, quad.min + side, quad.max + side, quad.uvMin, quad.uvMax, effect32,
+                             offset);
+                }
+            }
+            offsetLine = -1;
+        }
+    }
+
     for (const TextLayout::Quad& quad : layout.Quads()) {
         if (snap && quad.line != offsetLine) {
             offsetLine = quad.line;
@@ -308,6 +338,18 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
     }
 }
 
+const TextLayout* InterfaceDrawer::LaidOut(const Text& text) const {
+    const auto found = _layouts.find(&text);
+    if (found == _layouts.end() || found->second.owner.Get() != &text) return nullptr;
+    return &found->second.layout;
+}
+
+float InterfaceDrawer::ShownFontSize(const Text& text) const {
+    const auto found = _layouts.find(&text);
+    if (found == _layouts.end() || found->second.owner.Get() != &text) return 0.0f;
+    return found->second.shownSize;
+}
+
 const TextLayout& InterfaceDrawer::LayoutFor(Layer2D& layer, const Text& text, const PixelRect& rect,
                                              float rasterScale) {
     auto [at, added] = _layouts.try_emplace(&text);
@@ -315,6 +357,9 @@ const TextLayout& InterfaceDrawer::LayoutFor(Layer2D& layer, const Text& text, c
     const bool stale = added || entry.owner.Get() != &text || entry.version != text.Version() ||
                        entry.fontSize != text.fontSize || entry.richText != text.richText ||
                        entry.font != text.font || entry.alignment != static_cast<int>(text.alignment) ||
+                       entry.fontStyle != static_cast<int>(text.fontStyle) ||
+                       entry.bestFit != text.resizeTextForBestFit ||
+                       entry.minSize != text.resizeTextMinSize || entry.maxSize != text.resizeTextMaxSize ||
                        entry.rect != rect || rasterScale > entry.rasterScale * kRasterScaleSlack ||
                        rasterScale * kRasterScaleSlack < entry.rasterScale;
     entry.lastPaint = _paints;
@@ -328,13 +373,48 @@ const TextLayout& InterfaceDrawer::LayoutFor(Layer2D& layer, const Text& text, c
     entry.alignment = static_cast<int>(text.alignment);
     entry.rect = rect;
     entry.rasterScale = rasterScale;
+    entry.fontStyle = static_cast<int>(text.fontStyle);
+    entry.bestFit = text.resizeTextForBestFit;
+    entry.minSize = text.resizeTextMinSize;
+    entry.maxSize = text.resizeTextMaxSize;
     TextLayout::Settings settings;
     settings.font = text.font;
     settings.alignment = text.alignment;
     settings.rect = rect;
     settings.rasterScale = rasterScale;
-    entry.layout.Build(text.Runs(), settings, layer.Fonts());
-    ++_layoutsBuilt;
+    if (!text.resizeTextForBestFit || !(text.fontSize > 0.0f)) {
+        entry.layout.Build(text.Runs(), settings, layer.Fonts());
+        ++_layoutsBuilt;
+        entry.shownSize = text.fontSize;
+        return entry.layout;
+    }
+    // The largest whole size that fits, by halving the range between the two bounds.
+    const std::vector<TextRun>& runs = text.Runs();
+    auto layAt = [&](int size) {
+        entry.scaledRuns = runs;
+        const float scale = static_cast<float>(size) / text.fontSize;
+        for (TextRun& run : entry.scaledRuns) run.size *= scale;
+        entry.layout.Build(entry.scaledRuns, settings, layer.Fonts());
+        ++_layoutsBuilt;
+        return entry.layout.Fits();
+    };
+    int low = std::max(1, static_cast<int>(std::ceil(text.resizeTextMinSize)));
+    int high = std::max(low, static_cast<int>(std::floor(text.resizeTextMaxSize)));
+    if (layAt(high)) {
+        entry.shownSize = static_cast<float>(high);
+        return entry.layout;
+    }
+    // `high` does not fit; find the largest size in [low, high) that does (or low).
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (layAt(middle)) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    layAt(low);
+    entry.shownSize = static_cast<float>(low);
     return entry.layout;
 }
 

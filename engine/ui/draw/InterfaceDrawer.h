@@ -65,6 +65,10 @@ public:
     // How many text layouts were made so far, and how many are kept: the cache at work.
     std::uint64_t TextLayoutsBuilt() const { return _layoutsBuilt; }
     std::size_t TextLayoutsKept() const { return _layouts.size(); }
+    // The layout a label was last drawn with, and the font size it was drawn at (its fontSize,
+    // or the size best fit chose); none before it was drawn.
+    const TextLayout* LaidOut(const Text& text) const;
+    float ShownFontSize(const Text& text) const;
 
 private:
     struct CachedLayout {
@@ -76,8 +80,15 @@ private:
         int alignment = 0;
         PixelRect rect;
         float rasterScale = 0.0f;
+        int fontStyle = 0;
+        bool bestFit = false;
+        float minSize = 0.0f;
+        float maxSize = 0.0f;
         std::uint64_t lastPaint = 0;
         TextLayout layout;
+        // With best fit: the runs at the size found, and that size.
+        std::vector<TextRun> scaledRuns;
+        float shownSize = 0.0f;
     };
     // The model's fill polygon of a filled image, kept while its fill settings stand still (most
     // gauges are still most of the time).

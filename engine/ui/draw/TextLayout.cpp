@@ -106,6 +106,7 @@ void TextLayout::PlaceWord() {
         return;
     }
     // Wider than the whole line: break it between letters, at least one letter a line.
+    _brokeAWord = true;
     for (const Piece& piece : _word) {
         if (piece.sprite) {
             if (lineHasContent() && _pen + piece.width > limit + kFitSlack) BreakLine();
@@ -148,6 +149,7 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
     _pending.clear();
     _quads.clear();
     _lines.clear();
+    _brokeAWord = false;
     _bounds = {};
     _pen = 0.0f;
     if (runs.empty() || !fonts.Available()) return;
@@ -255,6 +257,13 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
         }
     }
     _bounds = {minX, top - height, maxX - minX, height};
+}
+
+bool TextLayout::Fits() const {
+    if (_brokeAWord) return false;
+    if (_lines.empty()) return true;
+    return _bounds.width <= _settings.rect.width + kFitSlack &&
+           _bounds.height <= _settings.rect.height + kFitSlack;
 }
 
 }  // namespace engine

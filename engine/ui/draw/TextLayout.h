@@ -57,6 +57,11 @@ public:
     const std::vector<Line>& Lines() const { return _lines; }
     // The block the lines cover (widths by ascent and descent), local units; empty without lines.
     PixelRect Bounds() const { return _bounds; }
+    // Whether a word wider than the rectangle had to be broken between its letters.
+    bool BrokeAWord() const { return _brokeAWord; }
+    // Whether the text fits its rectangle as a reader wants it: inside it both ways, no word
+    // broken between letters.
+    bool Fits() const;
 
 private:
     // A stretch of one run placed on one line, before the line's height is known.
@@ -104,6 +109,7 @@ private:
     std::vector<Line> _lines;
     std::vector<FontCache::PlacedGlyph> _glyphs;
     PixelRect _bounds;
+    bool _brokeAWord = false;
 };
 
 }  // namespace engine

@@ -89,11 +89,12 @@ TEST_P(ShapeCastTest, TheSweptShapeStopsAtTheFirstColliderItWouldTouch) {
     AddBox(Make("kerb", Vector3(2.0f, -1.6f, 0.0f)), Vector3(1.0f, 0.4f, 1.0f));
 
     engine::RaycastHit hit;
-    const bool found =
-        c.capsule ? Physics::CapsuleCast(c.origin + Vector3(0.0f, -1.2f, 0.0f), c.origin + Vector3(0.0f, 1.2f, 0.0f),
-                                         c.radius, {1, 0, 0}, hit, c.maxDistance, Physics::AllLayers, c.triggers)
-                  : Physics::SphereCast(c.origin, c.radius, {1, 0, 0}, hit, c.maxDistance, Physics::AllLayers,
-                                        c.triggers);
+    const bool found = c.capsule
+                           ? Physics::CapsuleCast(c.origin + Vector3(0.0f, -1.2f, 0.0f),
+                                                  c.origin + Vector3(0.0f, 1.2f, 0.0f), c.radius, {1, 0, 0},
+                                                  hit, c.maxDistance, Physics::AllLayers, c.triggers)
+                           : Physics::SphereCast(c.origin, c.radius, {1, 0, 0}, hit, c.maxDistance,
+                                                 Physics::AllLayers, c.triggers);
     if (!c.hits) {
         EXPECT_FALSE(found) << "met " << (found && hit.collider ? hit.collider->Name() : "");
         return;
@@ -108,12 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
     Sweeps, ShapeCastTest,
     ::testing::Values(
         SweepCase{"SphereStopsItsRadiusShort", false, 0.5f, {0, 0, 0}, kFar, kIgnore, "near", 2.0f, -1.0f},
-        SweepCase{"SphereMeetsTriggersWhenAskedFor", false, 0.5f, {0, 0, 0}, kFar, kCollide, "gate", 0.5f, -1.0f},
+        SweepCase{
+            "SphereMeetsTriggersWhenAskedFor", false, 0.5f, {0, 0, 0}, kFar, kCollide, "gate", 0.5f, -1.0f},
         SweepCase{"SphereTooShort", false, 0.5f, {0, 0, 0}, 1.9f, kIgnore, nullptr, 0.0f, 0.0f},
         // Centre 0.5 above the kerb's top edge: it touches at 1.5 - sqrt(1 - 0.25) = 0.634.
-        SweepCase{"BigSphereMeetsTheKerbFirst", false, 1.0f, {0, -0.9f, 0}, kFar, kIgnore, "kerb", 0.634f, -0.866f},
+        SweepCase{
+            "BigSphereMeetsTheKerbFirst", false, 1.0f, {0, -0.9f, 0}, kFar, kIgnore, "kerb", 0.634f, -0.866f},
         // The lower end's centre 0.2 above the edge: 1.5 - sqrt(0.09 - 0.04) = 1.276.
-        SweepCase{"CapsuleReachesDownToTheKerb", true, 0.3f, {0, 0, 0}, kFar, kIgnore, "kerb", 1.276f, -0.745f},
+        SweepCase{
+            "CapsuleReachesDownToTheKerb", true, 0.3f, {0, 0, 0}, kFar, kIgnore, "kerb", 1.276f, -0.745f},
         SweepCase{"StartingInside", false, 0.5f, {2.2f, 0, 0}, kFar, kIgnore, "near", 0.0f, -1.0f},
         SweepCase{"StartingTouching", false, 0.5f, {1.99f, 0, 0}, kFar, kIgnore, "near", 0.0f, -1.0f},
         SweepCase{"CapsuleAboveTheKerb", true, 0.3f, {0, 1.0f, 0}, kFar, kIgnore, "near", 2.2f, -1.0f}),

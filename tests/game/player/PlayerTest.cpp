@@ -318,7 +318,8 @@ TEST_F(PlayerStumbleTest, APushTowardsAWallStopsOnItsNearSide) {
         Vector3 push;  // unit direction of the push; the character faces +z at the touch
         double getUp;
     };
-    const Case cases[] = {{1, {0.0f, 0.0f, 1.0f}, 2.5}, {2, {0.0f, 0.0f, -1.0f}, 2.5}, {3, {1.0f, 0.0f, 0.0f}, 3.0}};
+    const Case cases[] = {
+        {1, {0.0f, 0.0f, 1.0f}, 2.5}, {2, {0.0f, 0.0f, -1.0f}, 2.5}, {3, {1.0f, 0.0f, 0.0f}, 3.0}};
     // A thin solid wall 1 m ahead along the push: its near face at 0.9 m, the body 0.4 m round.
     constexpr float kWallAt = 1.0f;
     constexpr float kNearFace = kWallAt - 0.1f;
@@ -331,8 +332,8 @@ TEST_F(PlayerStumbleTest, APushTowardsAWallStopsOnItsNearSide) {
         GameObject* wall = GameObject::Create("Wall");
         wall->GetTransform()->SetPosition(kPlayerStart + c.push * kWallAt + Vector3(0.0f, 1.0f, 0.0f));
         const Vector3 across = glm::cross(c.push, Vector3(0.0f, 1.0f, 0.0f));
-        wall->AddComponent<engine::BoxCollider>()->SetSize(
-            glm::abs(c.push) * 0.2f + glm::abs(across) * 6.0f + Vector3(0.0f, 2.0f, 0.0f));
+        wall->AddComponent<engine::BoxCollider>()->SetSize(glm::abs(c.push) * 0.2f + glm::abs(across) * 6.0f +
+                                                           Vector3(0.0f, 2.0f, 0.0f));
         player->stumbleNum = c.variant;
         RunFrames(1, kStep);
         RunIntoAGuest();
