@@ -270,8 +270,7 @@ engine::ParticleSystem* AddMoneyEffect(GameObject& area) {
     coins->startSpeed = engine::FloatRange(3.5f, 4.5f);
     coins->startSize = engine::FloatRange(0.2f, 0.28f);
     // Deeper than the pad's yellow, so they stand out against it.
-    coins->startColor =
-        engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
+    coins->startColor = engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
     coins->gravityModifier = 1.0f;
     coins->rateOverTime = 24.0f;
     coins->shape = engine::ParticleShape::Cone;
