@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/draw/InterfaceDrawer.h"
 #include "engine/ui/draw/TextSpriteAsset.h"
 #include "engine/ui/draw/TextSpriteSheet.h"
 #include "tests/engine/ui/draw/DrawTest.h"
@@ -362,6 +364,81 @@ TEST_F(TextDrawTest, LayoutsOfLabelsThatAreGoneAreLetGo) {
     Draw();
     for (int i = 0; i < 300; ++i) Layer().Record();
     EXPECT_EQ(drawer->TextLayoutsKept(), 0u);
+}
+
+// --- best fit, style and outline -------------------------------------------------------------------
+
+TEST_F(TextDrawTest, BestFitShrinksALongWordOntoOneLineAndLeavesAShortOneAtTheLargestSize) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    const PixelRect box{100, 100, 300, 100};
+    engine::Text* longWord = Label(canvas, box, "<b>MISSISSIPPI</b>", 70);
+    engine::Text* shortWord = Label(canvas, {100, 300, 300, 100}, "<b>OHIO</b>", 70, kBlue);
+    for (engine::Text* label : {longWord, shortWord}) {
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 20;
+        label->resizeTextMaxSize = 70;
+    }
+    const auto& list = Draw();
+    const PixelRect ink = Ink(list, kRed32);
+    EXPECT_LE(ink.width, box.width);
+    EXPECT_LT(ink.height, LineBox(70)) << "broken over lines";
+    auto& drawer = engine::InterfaceDrawer::Current();
+    EXPECT_LT(drawer.ShownFontSize(*longWord), 70.0f);
+    EXPECT_GE(drawer.ShownFontSize(*longWord), 20.0f);
+    ASSERT_NE(drawer.LaidOut(*longWord), nullptr);
+    EXPECT_TRUE(drawer.LaidOut(*longWord)->Fits());
+    EXPECT_EQ(drawer.ShownFontSize(*shortWord), 70.0f);
+
+    // One size larger would not fit: the largest that does was taken.
+    const float chosen = drawer.ShownFontSize(*longWord);
+    longWord->resizeTextForBestFit = false;
+    longWord->fontSize = chosen + 2.0f;
+    Draw();
+    EXPECT_FALSE(drawer.LaidOut(*longWord)->Fits());
+}
+
+TEST_F(TextDrawTest, ABoldLabelIsWiderThanARegularOne) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    Label(canvas, {0, 100, 1000, 100}, "Money 1234", 40);
+    engine::Text* bold = Label(canvas, {0, 300, 1000, 100}, "Money 1234", 40, kBlue);
+    bold->fontStyle = engine::FontStyle::Bold;
+    EXPECT_TRUE(bold->Runs().front().bold);
+    const auto& list = Draw();
+    EXPECT_GT(Ink(list, kBlue32).width, Ink(list, kRed32).width + 5.0f);
+}
+
+TEST_F(TextDrawTest, AnOutlineDrawsTheLettersFourTimesBehindTheLabelShiftedToTheDiagonals) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    engine::Text* label = Label(canvas, {100, 100, 600, 200}, "+25", 60);
+    const PixelRect plain = Ink(Draw(), kRed32);
+    auto* outline = label->GetGameObject()->AddComponent<engine::Outline>();
+    outline->effectColor = engine::Color(1, 1, 1, 1);
+    outline->effectDistance = engine::Vector2(4.0f, -4.0f);
+    const auto& list = Draw();
+    const auto rim = OfColor(list, kWhite32);
+    const auto letters = OfColor(list, kRed32);
+    ASSERT_FALSE(letters.empty());
+    EXPECT_EQ(rim.size(), 4 * letters.size());
+    const PixelRect rimInk = test::BoundsOf(rim);
+    EXPECT_NEAR(rimInk.x, plain.x - 4.0f, 0.5f);
+    EXPECT_NEAR(rimInk.width, plain.width + 8.0f, 0.5f);
+    EXPECT_NEAR(rimInk.height, plain.height + 8.0f, 0.5f);
+    // Behind: every rim triangle is drawn before the first letter.
+    const auto all = test::Triangles(list);
+    std::size_t lastRim = 0, firstLetter = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (test::SameRgb(all[i].v[0].color, kWhite32)) lastRim = i;
+        if (test::SameRgb(all[i].v[0].color, kRed32)) firstLetter = std::min(firstLetter, i);
+    }
+    EXPECT_LT(lastRim, firstLetter);
+
+    // The label's fade fades its outline; a disabled outline draws nothing.
+    label->color.a = 0.5f;
+    const auto faded = OfColor(Draw(), kWhite32);
+    ASSERT_EQ(faded.size(), rim.size());
+    EXPECT_NEAR(faded.front().v[0].color.a, 128, 2);
+    outline->SetEnabled(false);
+    EXPECT_TRUE(OfColor(Draw(), kWhite32).empty());
 }
 
 }  // namespace
