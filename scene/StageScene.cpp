@@ -1,5 +1,7 @@
 #include "scene/StageScene.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,8 +34,10 @@
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
 #include "game/core/ItemType.h"
+#include "game/core/Tutorial.h"
 #include "game/economy/Collectable.h"
 #include "game/economy/FieldSet.h"
+#include "game/effects/Bobbing.h"
 #include "game/guests/CustomerMove.h"
 #include "game/player/Climb.h"
 #include "game/player/HumanAnimation.h"
@@ -89,6 +94,8 @@ const Vector3 kEndStep{15.0f, 0.0f, 6.0f};
 const Vector3 kCameraAngles{50.0f, 0.0f, 0.0f};
 const Vector3 kCameraOffset{0.0f, 15.3f, -12.9f};
 constexpr float kCameraSize = 7.0f;
+// The lesson's pointer: how high its tip floats over the target.
+constexpr float kArrowHeight = 2.5f;
 
 // What each stage lists in its item lists: the first stage two field items, the second three,
 // the later ones all four.
@@ -720,6 +727,77 @@ void BuildFrontYard(const StageLooks& looks) {
         renderer->castShadows = false;
 }
 
+// A unit cone standing on its tip: the tip at y = -0.5, the flat top (radius 0.5) at y = +0.5.
+std::shared_ptr<engine::Mesh> TipDownCone(int segments) {
+    constexpr float kPi = 3.14159265358979f;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<std::uint32_t> triangles;
+    auto add = [&](const Vector3& at, const Vector3& normal) {
+        vertices.push_back(at);
+        normals.push_back(normal);
+        return static_cast<std::uint32_t>(vertices.size() - 1);
+    };
+    auto rim = [&](int k) {
+        const float angle = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
+        return Vector3(0.5f * std::cos(angle), 0.5f, 0.5f * std::sin(angle));
+    };
+    // The side leans out by 0.5 over a height of 1: its normals point out and a little down.
+    auto sideNormal = [&](float angle) {
+        return engine::Normalized(Vector3(std::cos(angle), -0.5f, std::sin(angle)));
+    };
+    for (int k = 0; k < segments; ++k) {
+        const float a0 = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
+        const float a1 = 2.0f * kPi * static_cast<float>(k + 1) / static_cast<float>(segments);
+        const std::uint32_t tip = add(Vector3(0.0f, -0.5f, 0.0f), sideNormal((a0 + a1) * 0.5f));
+        const std::uint32_t b = add(rim(k), sideNormal(a0));
+        const std::uint32_t c = add(rim(k + 1), sideNormal(a1));
+        triangles.insert(triangles.end(), {tip, b, c});
+    }
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const std::uint32_t centre = add(Vector3(0.0f, 0.5f, 0.0f), up);
+    for (int k = 0; k < segments; ++k) {
+        const std::uint32_t b = add(rim(k), up);
+        const std::uint32_t c = add(rim(k + 1), up);
+        triangles.insert(triangles.end(), {centre, c, b});
+    }
+    auto mesh = std::make_shared<engine::Mesh>("TipDownCone");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// The first stage's lesson: the component and its pointer, a bright arrow that bobs over the
+// current target with its tip 2.5 m up, clear of the beds, the shelves and the counter.
+void BuildTutorial(const StageLooks& looks, const Interface& ui, Cashier& cashier) {
+    GameObject* pointer = MakeObject("TutorialPointer", Vector3(0.0f));
+    // The camera looks down at 50 degrees along +z: an arrow straight over its target would seem
+    // to hang over whatever stands behind it. Brought this much towards the camera, its tip
+    // shows on the target's upper part (about 1 m up: a bed, a shelf, the counter).
+    const float towardsCamera = (kArrowHeight - 1.0f) / std::tan(glm::radians(kCameraAngles.x));
+    GameObject* arrow = AddChild(*pointer, "Arrow", Vector3(0.0f, kArrowHeight, -towardsCamera));
+    auto* bob = arrow->AddComponent<Bobbing>();
+    bob->height = 0.45f;
+    bob->period = 0.8f;
+    const auto paint = FlatMaterial("TutorialArrow", engine::Color(1.0f, 0.32f, 0.22f));
+    // Tall and slim: the camera looks down steeply, which shortens what stands upright.
+    AddPart(*arrow, "Tip", TipDownCone(20), paint, Vector3(0.0f, 0.65f, 0.0f), Vector3(1.0f, 1.3f, 1.0f));
+    AddPart(*arrow, "Shaft", looks.cylinder, paint, Vector3(0.0f, 1.9f, 0.0f), Vector3(0.4f, 1.2f, 0.4f));
+    // In the air over its target: a blob under it would darken the very thing it points at.
+    for (auto* renderer : pointer->GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->castShadows = false;
+    pointer->SetActive(false);
+
+    GameObject* object = MakeObject("Tutorial", Vector3(0.0f));
+    auto* tutorial = object->AddComponent<Tutorial>();
+    tutorial->Instruction1 = pointer;
+    tutorial->gameStartPanel = ui.gameStartPanel ? ui.gameStartPanel->GetGameObject() : nullptr;
+    // The pile's first model shows with the first payment and goes when the player takes it.
+    tutorial->firstMoney = cashier.moneyModels.empty() ? nullptr : cashier.moneyModels.front();
+}
+
 }  // namespace
 
 void BuildStageScene() {
@@ -752,6 +830,7 @@ void BuildStageScene() {
     const Interface ui = BuildInterface(*game);
     player->GetComponent<PlayerMove>()->joystick = ui.joystick;
     BuildFrontYard(*looks);
+    BuildTutorial(*looks, ui, *cashier);
     // Layers 10 and 11 are the character's; the stream's rails let only the bridge layer pass.
     engine::Physics::IgnoreLayerCollision(PlayerMove::BridgeLayer, kBankRailLayer);
 

@@ -77,6 +77,9 @@ void BuildCentralArea(GameObject& root, const StageLooks& looks) {
     AddPart(*models.unOpen, "LockedFloor", looks.cube, looks.lockedFloor, Vector3(0.0f, 0.02f, 0.0f),
             Vector3(kAreaWidth - 0.4f, 0.04f, kAreaDepth - 0.4f));
     AddContributionArea(*models.unOpen, looks, *controller, 2.4f, 2.4f);
+    // Where the camera looks to show the area's pad: on the pad's place, and there whether the
+    // area is locked or bought.
+    AddChild(root, "Trigger Area", Vector3(0.0f));
 
     GameObject* floor = AddPart(*models.complete, "Floor", looks.cube, looks.fieldByStage[0],
                                 Vector3(0.0f, -0.03f, 0.0f), Vector3(kAreaWidth, 0.1f, kAreaDepth));

@@ -219,7 +219,8 @@ TEST_F(AutoplayTest, ClearsTheFirstStageOfASmallMotelAndGoesOnToTheNext) {
     EXPECT_EQ(first.unlocks[1].areaNum, 2);
     EXPECT_EQ(first.moneySpent, 10 + 20 + first.moneySold);
     EXPECT_GE(first.moneyEarned, first.moneySpent);
-    EXPECT_GE(first.guestsServed, 6) << "every 10 spent was a guest served first";
+    // The lesson's end brings the first VIP guest, who pays at least as much as a normal one.
+    EXPECT_GE(first.guestsServed + first.vipGuestsServed, 6) << "every 10 spent was a guest served first";
     EXPECT_EQ(report.stages[1].stageIndex, 1);
 
     // The money curve follows the stage to its clear: nothing sold before the last unlock, the

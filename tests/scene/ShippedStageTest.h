@@ -4,6 +4,7 @@
 // temporary folder.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,7 +24,8 @@ protected:
         EngineTest::SetUp();
         _data =
             std::filesystem::temp_directory_path() /
-            ("motel-stage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("motel-stage-" + std::to_string(getpid()) + "-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_data);
         std::filesystem::create_directories(_data);
         _previousAssets = engine::Application::AssetsPath();
