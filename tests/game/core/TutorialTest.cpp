@@ -179,16 +179,28 @@ protected:
     engine::Transform* Server(int index) const {
         return game->ItemServers()[static_cast<std::size_t>(index)]->GetTransform();
     }
+    // The first area's ends, where its side partitions leave a way in and out.
+    static constexpr float kAreaGapZ = 2.9f;
     // In front of a shelf, where the character takes its items.
     Vector3 PickUpSpot(int index) const { return Server(index)->Position() + Vector3(1.2f, 0.0f, 0.0f); }
     GameObject* FirstMoney() const { return game->GetCashier()->moneyModels.front(); }
 
-    // Fetches one item of the shelf and walks off with it.
+    // Fetches one item of the shelf and walks off with it. The first area's side partitions are
+    // solid, so the way between the area and the shelves is the gap at the area's lobby end, and
+    // along the shelves it keeps clear of the other shelves' pick-up volumes.
     void Fetch(int index) {
+        const float lane = -8.0f;
+        if (Position().x > -7.5f) {
+            ASSERT_TRUE(WalkTo(Vector3(Position().x, 0.0f, kAreaGapZ)));
+        }
+        ASSERT_TRUE(WalkTo(Vector3(lane, 0.0f, kAreaGapZ)));
+        ASSERT_TRUE(WalkTo(Vector3(lane, 0.0f, PickUpSpot(index).z)));
         ASSERT_TRUE(Steer(
             PickUpSpot(index), [&] { return Carried(index) > 0; }, 20.0))
             << "no item " << index;
-        ASSERT_TRUE(WalkTo(PickUpSpot(index) + Vector3(2.5f, 0.0f, 0.0f)));
+        ASSERT_TRUE(WalkTo(Vector3(lane, 0.0f, PickUpSpot(index).z)));
+        ASSERT_TRUE(WalkTo(Vector3(lane, 0.0f, kAreaGapZ)));
+        ASSERT_TRUE(WalkTo(Vector3(-5.5f, 0.0f, kAreaGapZ)));
     }
     // Walks into a dirty bed until it is clean, then out behind it, clear of the guests' lanes.
     void Clean(Bed* bed) {
@@ -200,11 +212,16 @@ protected:
     // Round the counter's far end to where the character collects, and stands until `done`.
     void Collect(const std::function<bool()>& done) {
         const Vector3 desk = game->GetCashier()->GetTransform()->Position();
+        // Out of the first area by the gap at its far end, past the partition's end.
+        ASSERT_TRUE(WalkTo(Vector3(Position().x, 0.0f, -kAreaGapZ)));
+        ASSERT_TRUE(WalkTo(Vector3(8.0f, 0.0f, -kAreaGapZ)));
         ASSERT_TRUE(WalkTo(Vector3(8.0f, 0.0f, -1.5f)));
         ASSERT_TRUE(WalkTo(Vector3(desk.x + 1.5f, 0.0f, -1.5f)));
         ASSERT_TRUE(StandAt(desk + Vector3(1.5f, 0.0f, 0.0f), done)) << "nothing collected";
         ASSERT_TRUE(WalkTo(Vector3(desk.x + 1.5f, 0.0f, -1.5f)));
         ASSERT_TRUE(WalkTo(Vector3(8.0f, 0.0f, -1.5f)));
+        ASSERT_TRUE(WalkTo(Vector3(8.0f, 0.0f, -kAreaGapZ)));
+        ASSERT_TRUE(WalkTo(Vector3(5.0f, 0.0f, -kAreaGapZ)));
     }
     // Stands on the second bed's pad with its price in hand until it is bought.
     void BuySecondBed() {
