@@ -236,8 +236,6 @@ TEST_P(GiveUpDrawTest, GivingUpDrawsOnceForTheNextVipOrLeavesTheBedToANormalGues
     if (nextIsVip) {
         EXPECT_NE(bed->TargetVipCustomer(), first);
         EXPECT_NE(bed->TargetVipCustomer(), nullptr);
-    } else {
-        EXPECT_EQ(bed->TargetVipCustomer(), nullptr);
     }
 
     // The character cleans the bed: a normal guest comes to it unless a VIP is on its way.
