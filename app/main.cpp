@@ -149,8 +149,9 @@ int RunWindowed(const app::Options& options) {
     return status;
 }
 
-// "autoplay: stage 1, money 340, 1:00 played", once a simulated minute, and a line when a stage
-// is cleared.
+// "autoplay: stage 1, money 340, 1:00 played", once a simulated minute (with the stage's VIP
+// guests once any came: "..., money 340, 3 VIP guests came (2 served, 1 gave up), 2 tips
+// collected, 1:00 played"), and a line when a stage is cleared.
 class AutoplayProgress {
 public:
     void Frame(const app::Autoplay& bot, double simulated) {
@@ -163,7 +164,10 @@ public:
             std::fflush(stdout);
         }
         if (simulated + 1e-9 < _nextLine) return;
-        std::printf("autoplay: stage %d, money %d, %s played\n", bot.StageNumber(), bot.Money(),
+        // The running stage's VIP guests, once any came.
+        const std::string vip = stages.empty() ? std::string() : app::VipLine(stages.back());
+        std::printf("autoplay: stage %d, money %d, %s%s played\n", bot.StageNumber(), bot.Money(),
+                    vip.empty() ? "" : (vip + ", ").c_str(),
                     app::MinutesAndSeconds(simulated + 1e-9).c_str());
         std::fflush(stdout);
         _nextLine += 60.0;

@@ -25,6 +25,7 @@
 #include "game/economy/OpenConditionController.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
+#include "game/player/HumanAnimation.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/shop/GameShopPanel.h"
@@ -235,6 +236,8 @@ void Autoplay::ForgetScene() {
     _panels.clear();
     _guests.clear();
     _bedBlank.clear();
+    _bedVip.clear();
+    _tipsLying.clear();
     _recording = false;
     _plan = Plan();
     _route.clear();
@@ -317,6 +320,9 @@ void Autoplay::Observe(double now) {
         _lastSold = sold;
         _wasStumbling = stumbling;
         _bedBlank.assign(_game->BedList().size(), -1);
+        // The VIP guests already on their way (sent as the stage was set up) came in this stage.
+        _bedVip.assign(_game->BedList().size(), nullptr);
+        _tipsLying.clear();
     }
 
     if (money > _lastMoney) stage.moneyEarned += money - _lastMoney;
@@ -336,15 +342,37 @@ void Autoplay::Observe(double now) {
             continue;
         }
         const signed char blank = bed->IsBlank() ? 1 : 0;
-        if (_bedBlank[i] == 0 && blank == 1) ++(bed->IsVip() ? stage.vipGuestsServed : stage.guestsServed);
+        if (_bedBlank[i] == 0 && blank == 1 && !bed->IsVip()) ++stage.guestsServed;
         _bedBlank[i] = blank;
     }
+    // A VIP guest came when a bed names a new one as its coming guest.
+    if (_bedVip.size() != beds.size()) _bedVip.resize(beds.size(), nullptr);
+    for (std::size_t i = 0; i < beds.size(); ++i) {
+        const Customer* vip = beds[i]->TargetVipCustomer();
+        if (vip && vip != _bedVip[i]) ++stage.vipGuestsCame;
+        _bedVip[i] = vip;
+    }
+    // A tip was picked up when a package that lay ready is no longer there to take.
+    std::unordered_set<const Collectable*> tipsLying;
+    if (engine::Transform* pool = _game->CollectableItemPool()) {
+        for (engine::Transform* child : pool->Children()) {
+            GameObject* object = child->GetGameObject();
+            if (!Active(object)) continue;
+            const auto* item = object->GetComponent<Collectable>();
+            const auto* collider = object->GetComponent<engine::Collider>();
+            if (item && item->GetItemType() == ItemType::Money && collider && collider->IsActiveAndEnabled())
+                tipsLying.insert(item);
+        }
+    }
+    for (const Collectable* tip : _tipsLying) stage.tipsCollected += tipsLying.count(tip) ? 0 : 1;
+    _tipsLying = std::move(tipsLying);
 
     bool surveyAgain = false;
     for (Unlock& unlock : _unlocks) {
         // An unlock counts as bought when it was seen on sale and is paid up now; one that was
         // never on sale (free, or bought in an earlier run) is not the bot's doing.
-        if (!unlock.onSale || unlock.controller->IsContributable() || !unlock.controller->IsMaxGrade()) continue;
+        if (!unlock.onSale || unlock.controller->IsContributable() || !unlock.controller->IsMaxGrade())
+            continue;
         unlock.onSale = false;
         surveyAgain = true;
         int areaNum = AreaNumOf(*unlock.controller);
@@ -362,7 +390,8 @@ void Autoplay::Observe(double now) {
     // Something new may stand in the way now (the upgrade shop opens with an area).
     if (surveyAgain) _navigator.Survey(*_playerObject);
 
-    // Guests: where they go (to keep out of their way) and whether a VIP gave up waiting.
+    // Guests: where they go (to keep out of their way), and what a VIP guest's model shows: lying
+    // down is a VIP served, the anger of giving up one lost.
     const float dt = static_cast<float>(std::max(1e-6, now - _lastNow));
     std::unordered_map<const Customer*, Guest> guests;
     if (engine::Transform* pool = _game->CustomerPool()) {
@@ -373,16 +402,15 @@ void Autoplay::Observe(double now) {
             if (!customer) continue;
             Guest guest;
             guest.position = child->Position();
+            const HumanAnimation* animation = customer->Animation();
+            const engine::Animator* model = animation ? animation->controller.Get() : nullptr;
+            guest.sleeping = model && model->GetBool(HumanAnimation::IsSleepingHash);
+            guest.vipAngry = model && model->GetBool(HumanAnimation::IsVipAngryHash);
             if (auto found = _guests.find(customer); found != _guests.end()) {
                 guest.velocity = Flat(guest.position - found->second.position) / dt;
-                guest.wasWaiting = found->second.wasWaiting;
+                if (customer->IsVip() && guest.sleeping && !found->second.sleeping) ++stage.vipGuestsServed;
+                if (customer->IsVip() && guest.vipAngry && !found->second.vipAngry) ++stage.vipGuestsLost;
             }
-            const bool waiting = customer->IsVip() && customer->IsVipWaiting();
-            if (guest.wasWaiting && !waiting) {
-                const Bed* bed = customer->TargetBed();
-                if (!bed || !bed->IsBlank()) ++stage.vipGuestsLost;
-            }
-            guest.wasWaiting = waiting;
             guests.emplace(customer, guest);
         }
     }
@@ -804,7 +832,8 @@ Vector3 Autoplay::ServerWaypoint(const Vector3& here) const {
     const Vector3 centre(_plan.volume.center.x, here.y, _plan.volume.center.z);
     Vector3 front = Flat(_plan.volume.center - _plan.target->GetTransform()->Position());
     front = engine::SqrMagnitude(front) > 1e-6f ? engine::Normalized(front) : Vector3(1.0f, 0.0f, 0.0f);
-    const float depth = std::abs(front.x) * _plan.volume.extents.x + std::abs(front.z) * _plan.volume.extents.z;
+    const float depth =
+        std::abs(front.x) * _plan.volume.extents.x + std::abs(front.z) * _plan.volume.extents.z;
     const float lane = depth + kServerLane;
     const Vector3 approach = centre + front * lane;
     if (clear(here, approach)) return approach;

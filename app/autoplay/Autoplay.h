@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/autoplay/AutoplayReport.h"
@@ -97,7 +98,9 @@ private:
     struct Guest {
         engine::Vector3 position{0.0f};
         engine::Vector3 velocity{0.0f};
-        bool wasWaiting = false;
+        // What its model showed last frame: lying asleep, and a VIP's anger at giving up.
+        bool sleeping = false;
+        bool vipAngry = false;
     };
 
     // --- the scene ---
@@ -168,7 +171,9 @@ private:
     int _lastMoney = 0;
     int _lastSold = 0;
     bool _wasStumbling = false;
-    std::vector<signed char> _bedBlank;  // per bed: -1 not seen active, else blank 0/1
+    std::vector<signed char> _bedBlank;                 // per bed: -1 not seen active, else blank 0/1
+    std::vector<const Customer*> _bedVip;               // per bed: the VIP guest last seen coming to it
+    std::unordered_set<const Collectable*> _tipsLying;  // money packages that could be picked up
     std::unordered_map<const Customer*, Guest> _guests;
 
     // Choosing and acting.

@@ -90,6 +90,34 @@ std::string MinutesAndSeconds(double seconds) {
     return buffer;
 }
 
+ReportTotals AutoplayReport::Totals() const {
+    ReportTotals totals;
+    for (const StageRecord& stage : stages) {
+        ++totals.stages;
+        if (stage.clearSeconds) ++totals.stagesCleared;
+        totals.secondsPlayed += stage.secondsPlayed;
+        totals.moneyEarned += stage.moneyEarned;
+        totals.moneySpent += stage.moneySpent;
+        totals.moneySold += stage.moneySold;
+        totals.guestsServed += stage.guestsServed;
+        totals.vipGuestsCame += stage.vipGuestsCame;
+        totals.vipGuestsServed += stage.vipGuestsServed;
+        totals.vipGuestsLost += stage.vipGuestsLost;
+        totals.tipsCollected += stage.tipsCollected;
+        totals.guestsBumped += stage.guestsBumped;
+        totals.unlocksBought += static_cast<int>(stage.unlocks.size());
+    }
+    return totals;
+}
+
+std::string VipLine(const StageRecord& stage) {
+    if (stage.vipGuestsCame == 0 && stage.tipsCollected == 0) return {};
+    char line[160];
+    std::snprintf(line, sizeof line, "%d VIP guests came (%d served, %d gave up), %d tips collected",
+                  stage.vipGuestsCame, stage.vipGuestsServed, stage.vipGuestsLost, stage.tipsCollected);
+    return line;
+}
+
 std::string AutoplayReport::ToJson(const RunRecord* run) const {
     Writer out;
     out.Open(nullptr, '{');
@@ -106,8 +134,10 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
         out.Int("moneySpent", stage.moneySpent);
         out.Int("moneySold", stage.moneySold);
         out.Int("guestsServed", stage.guestsServed);
+        out.Int("vipGuestsCame", stage.vipGuestsCame);
         out.Int("vipGuestsServed", stage.vipGuestsServed);
         out.Int("vipGuestsLost", stage.vipGuestsLost);
+        out.Int("tipsCollected", stage.tipsCollected);
         out.Int("guestsBumped", stage.guestsBumped);
         out.Int("unlocksBought", static_cast<long long>(stage.unlocks.size()));
         out.Open("unlocks", '[');
@@ -134,6 +164,22 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
         out.Close('}');
     }
     out.Close(']');
+    const ReportTotals totals = Totals();
+    out.Open("totals", '{');
+    out.Int("stages", totals.stages);
+    out.Int("stagesCleared", totals.stagesCleared);
+    out.Number("secondsPlayed", totals.secondsPlayed);
+    out.Int("moneyEarned", totals.moneyEarned);
+    out.Int("moneySpent", totals.moneySpent);
+    out.Int("moneySold", totals.moneySold);
+    out.Int("guestsServed", totals.guestsServed);
+    out.Int("vipGuestsCame", totals.vipGuestsCame);
+    out.Int("vipGuestsServed", totals.vipGuestsServed);
+    out.Int("vipGuestsLost", totals.vipGuestsLost);
+    out.Int("tipsCollected", totals.tipsCollected);
+    out.Int("guestsBumped", totals.guestsBumped);
+    out.Int("unlocksBought", totals.unlocksBought);
+    out.Close('}');
     if (run) {
         out.Open("run", '{');
         out.Int("frames", run->frames);
@@ -159,11 +205,23 @@ std::string AutoplayReport::Summary(const RunRecord* run) const {
                                      ? "cleared in " + MinutesAndSeconds(*stage.clearSeconds)
                                      : "not cleared after " + MinutesAndSeconds(stage.secondsPlayed);
         std::snprintf(line, sizeof line,
-                      "autoplay: stage %d %s: earned %d, spent %d (%d sold), %d guests and %d VIP guests "
-                      "served, %d VIP lost, %d bumped, %zu unlocks\n",
+                      "autoplay: stage %d %s: earned %d, spent %d (%d sold), %d guests served, %d bumped, "
+                      "%zu unlocks",
                       stage.stageIndex + 1, when.c_str(), stage.moneyEarned, stage.moneySpent,
-                      stage.moneySold, stage.guestsServed, stage.vipGuestsServed, stage.vipGuestsLost,
-                      stage.guestsBumped, stage.unlocks.size());
+                      stage.moneySold, stage.guestsServed, stage.guestsBumped, stage.unlocks.size());
+        text += line;
+        if (const std::string vip = VipLine(stage); !vip.empty()) text += "; " + vip;
+        text += "\n";
+    }
+    if (stages.size() > 1) {
+        const ReportTotals totals = Totals();
+        std::snprintf(
+            line, sizeof line,
+            "autoplay: all %d stages (%d cleared): earned %d, spent %d (%d sold), %d guests served, "
+            "%d VIP guests came (%d served, %d gave up), %d tips collected\n",
+            totals.stages, totals.stagesCleared, totals.moneyEarned, totals.moneySpent, totals.moneySold,
+            totals.guestsServed, totals.vipGuestsCame, totals.vipGuestsServed, totals.vipGuestsLost,
+            totals.tipsCollected);
         text += line;
     }
     if (run) {

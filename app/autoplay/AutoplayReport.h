@@ -34,11 +34,30 @@ struct StageRecord {
     int moneySpent = 0;                  // paid into unlocks and handed over at the selling point
     int moneySold = 0;                   // the part of moneySpent that went to the sales goal
     int guestsServed = 0;                // beds cleaned for a normal guest
-    int vipGuestsServed = 0;             // beds cleaned for a VIP guest
+    int vipGuestsCame = 0;               // VIP guests sent to a bed
+    int vipGuestsServed = 0;             // VIP guests who lay down to sleep in their bed
     int vipGuestsLost = 0;               // VIP guests who gave up waiting
+    int tipsCollected = 0;               // money packages (the VIP guests' tips) picked up
     int guestsBumped = 0;                // guests the character ran into (and stumbled over)
     std::vector<UnlockRecord> unlocks;
     std::vector<MoneySample> moneyCurve;  // at 0, 10, 20, ... s and at the clear
+};
+
+// The sums over every stage of a report.
+struct ReportTotals {
+    int stages = 0;
+    int stagesCleared = 0;
+    double secondsPlayed = 0.0;
+    int moneyEarned = 0;
+    int moneySpent = 0;
+    int moneySold = 0;
+    int guestsServed = 0;
+    int vipGuestsCame = 0;
+    int vipGuestsServed = 0;
+    int vipGuestsLost = 0;
+    int tipsCollected = 0;
+    int guestsBumped = 0;
+    int unlocksBought = 0;
 };
 
 // Seconds of game time between two samples of a stage's money curve.
@@ -59,13 +78,19 @@ struct AutoplayReport {
     std::uint32_t seed = 0;
     std::vector<StageRecord> stages;
 
+    ReportTotals Totals() const;
     // The report as JSON text (indented, one field a line but a money sample on a line of its
-    // own, numbers with two decimals where they are not whole): "seed", "stages" and, when
-    // given, the "run" object last.
+    // own, numbers with two decimals where they are not whole): "seed", "stages", "totals" and,
+    // when given, the "run" object last.
     std::string ToJson(const RunRecord* run = nullptr) const;
-    // A few lines for a person: one per stage and, when given, one for the run.
+    // A few lines for a person: one per stage, one for all of them when there were several and,
+    // when given, one for the run.
     std::string Summary(const RunRecord* run = nullptr) const;
 };
+
+// The VIP guests of a stage for a line of text: "3 VIP guests came (2 served, 1 gave up), 2 tips
+// collected"; empty when none came and no tip was picked up.
+std::string VipLine(const StageRecord& stage);
 
 // "m:ss" of a number of seconds (whole seconds, rounded down).
 std::string MinutesAndSeconds(double seconds);

@@ -19,10 +19,15 @@ void SilentAudioBackend::DestroyVoice(VoiceId voice) {
     _voices.erase(voice);
 }
 
+void SilentAudioBackend::Note(const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) {
+    if (_journaling) _journal.push_back({clip ? clip->Name() : std::string(), settings});
+}
+
 void SilentAudioBackend::Play(VoiceId voice, std::shared_ptr<const AudioClip> clip,
                               const VoiceSettings& settings) {
     Voice* found = Find(voice);
     if (!found) return;
+    Note(clip, settings);
     const bool audible = clip && clip->Samples() > 0;
     found->clip = std::move(clip);
     found->settings = settings;
@@ -32,7 +37,10 @@ void SilentAudioBackend::Play(VoiceId voice, std::shared_ptr<const AudioClip> cl
 
 AudioBackend::VoiceId SilentAudioBackend::PlayTransient(std::shared_ptr<const AudioClip> clip,
                                                         const VoiceSettings& settings) {
-    if (!clip || clip->Samples() == 0) return 0;
+    if (!clip || clip->Samples() == 0) {
+        Note(clip, settings);
+        return 0;
+    }
     const VoiceId id = CreateVoice();
     Voice& voice = _voices[id];
     voice.transient = true;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -28,6 +31,16 @@ public:
     // Where the voice is in its clip, in seconds; 0 for a stopped or unknown voice.
     double Position(VoiceId voice) const;
 
+    // A written record of every play asked of the output, for tests that want to hear what a
+    // silent run played. Off unless switched on, so a long headless run keeps nothing.
+    struct PlayRecord {
+        std::string clip;  // the clip's name; empty for a play without a clip
+        VoiceSettings settings;
+    };
+    void SetJournaling(bool on) { _journaling = on; }
+    // The plays since the journal was switched on or last taken; the journal starts afresh.
+    std::vector<PlayRecord> TakeJournal() { return std::exchange(_journal, {}); }
+
 private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
@@ -41,7 +54,11 @@ private:
 
     std::map<VoiceId, Voice> _voices;  // ordered: time passes for voices in a fixed order
     VoiceId _nextId = 1;
+    void Note(const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings);
+
     float _masterGain = 1.0f;
+    bool _journaling = false;
+    std::vector<PlayRecord> _journal;
     bool _outputPaused = false;
 };
 

@@ -118,6 +118,15 @@ void Bed::VipLottery() {
     }
 }
 
+void Bed::VipGaveUp(Customer* leaving) {
+    VipLottery();
+    Customer* coming = _targetVipCustomer.Get();
+    if (coming && coming != leaving) return;  // the draw sent the next VIP guest
+    // Nobody is coming: a bed left marked for a VIP would never be sent a guest again.
+    _isVip = false;
+    _targetVipCustomer.Reset();
+}
+
 void Bed::VipTutorial() {
     _isVip = true;
     if (CustomerMove* spawner = Spawner()) spawner->SetCustomerMove(this);

@@ -70,6 +70,10 @@ public:
     // The VIP draw: with VIP guests allowed, a VIP guest comes at once for VipRate percent of
     // the draws; otherwise the bed's next guest is a normal one.
     void VipLottery();
+    // The VIP guest `leaving` gave up waiting: the bed draws again (VipLottery). When that sent
+    // no new VIP guest -- VIP guests not yet allowed (the introduction's VIP came regardless),
+    // or the draw failed -- the bed's next guest is a normal one, so cleaning it sends one.
+    void VipGaveUp(Customer* leaving);
     // Sends a VIP guest to the bed whatever the rate (the tutorial's first VIP).
     void VipTutorial();
 

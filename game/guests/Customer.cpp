@@ -296,7 +296,7 @@ void Customer::ReturnMove() {
     SetListActive(returnActionObjects, _returnActionObjectsCount, _targeItemTypeIndex, true);
     _animation->SetIsVipIdle(false);
     _animation->SetIsVipAngry(true);
-    _targetBed->VipLottery();
+    _targetBed->VipGaveUp(this);
 
     Helper::DelayCall(*this, _waitTime, [this] {
         const ReturnMovePositions& back = _returnMovePositions;

@@ -457,7 +457,15 @@ void Player::OnTriggerStay(engine::Collider& other) {
                     collectable->ResetCoolTime();
                 }
                 Collectable* item = collectable->IsPickUp() ? collectable : nullptr;
-                for (int i = 0; i < count; ++i) PutItem(itemType, item);
+                if (itemType == ItemType::Money && item) {
+                    // A package gathers onto the backpack once, whatever it is worth: a second
+                    // flight of the same object would leave it under the gather anchor instead
+                    // of back in its pool.
+                    item->Mow();
+                    AddStock(ItemType::Money, count);
+                } else {
+                    for (int i = 0; i < count; ++i) PutItem(itemType, item);
+                }
             }
         }
     }

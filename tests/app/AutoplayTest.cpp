@@ -60,9 +60,11 @@ const char* const kSmallBeds =
   {"stageNumber": 3, "type": "Bed", "belongArea": 1, "order": 1, "openMoney": 0},
   {"stageNumber": 3, "type": "Bed", "belongArea": 1, "order": 2, "openMoney": 0}
 ]})";
-const char* const kSmallPatterns = R"({"payload": [{"stageNumber": 1, "pattern": 1}, {"stageNumber": 2, "pattern": 1},
+const char* const kSmallPatterns =
+    R"({"payload": [{"stageNumber": 1, "pattern": 1}, {"stageNumber": 2, "pattern": 1},
   {"stageNumber": 3, "pattern": 1}]})";
-const char* const kSmallDirt = R"({"payload": [{"stageNumber": 1, "pattern": 0}, {"stageNumber": 2, "pattern": 0},
+const char* const kSmallDirt =
+    R"({"payload": [{"stageNumber": 1, "pattern": 0}, {"stageNumber": 2, "pattern": 0},
   {"stageNumber": 3, "pattern": 0}]})";
 
 // A stage's money curve agrees with the stage's numbers: a sample every 10 s from the start, the
@@ -156,7 +158,8 @@ protected:
     // Play, with `frame` called after every frame (it may look at and change the world; true
     // stops the run).
     app::AutoplayReport Run(const fs::path& assets, std::uint32_t seed, double seconds,
-                            const std::string& savedProgress, const std::function<bool(app::Autoplay&)>& frame) {
+                            const std::string& savedProgress,
+                            const std::function<bool(app::Autoplay&)>& frame) {
         const fs::path data = _root / ("data-" + std::to_string(++_runs));
         fs::create_directories(data);
         engine::Application::SetAssetsPath(assets);
@@ -250,7 +253,8 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.find("\"guestsServed\": 0,"), std::string::npos) << first;
     EXPECT_NE(first.find("\"kind\": \"Bed\""), std::string::npos) << first;
     // The money curve is part of what repeats, a sample a line.
-    EXPECT_NE(first.find("\"moneyCurve\": [\n        {\"at\": 0.00, \"money\": "), std::string::npos) << first;
+    EXPECT_NE(first.find("\"moneyCurve\": [\n        {\"at\": 0.00, \"money\": "), std::string::npos)
+        << first;
     EXPECT_NE(first.find("{\"at\": 50.00, "), std::string::npos) << first;
 }
 
@@ -268,6 +272,18 @@ TEST_F(AutoplayTest, ServesVipGuestsFirstAndCountsThoseWhoGaveUp) {
     EXPECT_EQ(stage.guestsServed, 0) << "every guest was a VIP";
     EXPECT_GE(stage.vipGuestsServed, 2) << report.ToJson();
     EXPECT_LE(stage.vipGuestsLost, stage.vipGuestsServed) << report.ToJson();
+    // Every VIP guest who came lay down or gave up, but for those still on their way at the clear
+    // (one a bed at most).
+    const int underWay = stage.vipGuestsCame - stage.vipGuestsServed - stage.vipGuestsLost;
+    EXPECT_GE(underWay, 0) << report.ToJson();
+    EXPECT_LE(underWay, 2) << report.ToJson();
+    // Each one who slept left a tip; the bot picks them up when it has nothing better to do.
+    EXPECT_GE(stage.tipsCollected, 1) << report.ToJson();
+    EXPECT_LE(stage.tipsCollected, stage.vipGuestsServed) << report.ToJson();
+    const app::ReportTotals totals = report.Totals();
+    EXPECT_EQ(totals.vipGuestsCame, stage.vipGuestsCame + report.stages[1].vipGuestsCame);
+    EXPECT_NE(report.ToJson().find("\"tipsCollected\": " + std::to_string(totals.tipsCollected)),
+              std::string::npos);
     // The VIP guests' tips lie on the floor until picked up: they count as earned like the rest.
     ExpectCurveAddsUp(stage);
 }
@@ -282,7 +298,8 @@ TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
     const std::string thirdStage = R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":false})";
     auto carried = [](ItemType type) {
         const auto& player = Store::PermanentStore::Instance().player;
-        return player->stock->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
+        return player->stock
+            ->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
     };
     bool loaded = false;
     int pickedUnwanted = 0;
@@ -299,12 +316,14 @@ TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
                 bed->SetTargetItemType(ItemType::FieldItem1);
             }
             engine::GameObject* player = engine::GameObject::FindWithTag("Player");
-            for (int i = 0; i < 3; ++i) player->GetComponent<Player>()->PutItem(ItemType::FieldItem3, nullptr);
+            for (int i = 0; i < 3; ++i)
+                player->GetComponent<Player>()->PutItem(ItemType::FieldItem3, nullptr);
             const engine::Vector3 at = player->GetTransform()->Position();
             player->GetTransform()->SetPosition(engine::Vector3(-6.5f, at.y, -7.5f));
             return false;
         }
-        pickedUnwanted = std::max(pickedUnwanted, carried(ItemType::FieldItem2) + carried(ItemType::FieldItem3) - 3);
+        pickedUnwanted =
+            std::max(pickedUnwanted, carried(ItemType::FieldItem2) + carried(ItemType::FieldItem3) - 3);
         return !bot.Report().stages.empty() && bot.Report().stages[0].guestsServed >= 1;
     });
     ASSERT_EQ(report.stages.size(), 1u);
@@ -326,6 +345,68 @@ TEST_F(AutoplayTest, ServesGuestsAndCollectsTheirMoneyOnTheShippedStage) {
     ExpectCurveAddsUp(stage);
     EXPECT_EQ(stage.moneyCurve.size(), 10u) << "0 to 90 s";
     EXPECT_GT(stage.moneyCurve.back().earned, 0);
+}
+
+// The report's totals add the stages up, and the lines for a person tell the VIP guests only
+// where any came.
+TEST(AutoplayReportTest, TotalsAddTheStagesUpAndTheSummaryTellsTheVipGuests) {
+    app::AutoplayReport report;
+    report.seed = 3;
+    app::StageRecord first;
+    first.stageIndex = 0;
+    first.clearSeconds = 100.0;
+    first.secondsPlayed = 100.0;
+    first.moneyEarned = 90;
+    first.guestsServed = 5;
+    first.vipGuestsCame = 4;
+    first.vipGuestsServed = 3;
+    first.vipGuestsLost = 1;
+    first.tipsCollected = 2;
+    first.unlocks.push_back({"Bed", 1, 10, 20.0});
+    app::StageRecord second;
+    second.stageIndex = 1;
+    second.secondsPlayed = 30.5;
+    second.moneyEarned = 10;
+    second.guestsServed = 1;
+    report.stages = {first, second};
+
+    const app::ReportTotals totals = report.Totals();
+    EXPECT_EQ(totals.stages, 2);
+    EXPECT_EQ(totals.stagesCleared, 1);
+    EXPECT_DOUBLE_EQ(totals.secondsPlayed, 130.5);
+    EXPECT_EQ(totals.moneyEarned, 100);
+    EXPECT_EQ(totals.guestsServed, 6);
+    EXPECT_EQ(totals.vipGuestsCame, 4);
+    EXPECT_EQ(totals.vipGuestsServed, 3);
+    EXPECT_EQ(totals.vipGuestsLost, 1);
+    EXPECT_EQ(totals.tipsCollected, 2);
+    EXPECT_EQ(totals.unlocksBought, 1);
+
+    const std::string json = report.ToJson();
+    for (const char* field : {"\"vipGuestsCame\": 4,", "\"vipGuestsServed\": 3,", "\"vipGuestsLost\": 1,",
+                              "\"tipsCollected\": 2,"}) {
+        EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+    }
+    const std::size_t totalsAt = json.find("\"totals\": {");
+    ASSERT_NE(totalsAt, std::string::npos) << json;
+    EXPECT_NE(json.find("\"secondsPlayed\": 130.50,", totalsAt), std::string::npos) << json;
+    EXPECT_NE(json.find("\"stagesCleared\": 1,", totalsAt), std::string::npos) << json;
+
+    const std::string summary = report.Summary();
+    EXPECT_NE(
+        summary.find("autoplay: stage 1 cleared in 1:40: earned 90, spent 0 (0 sold), 5 guests served, 0 "
+                     "bumped, 1 unlocks; 4 VIP guests came (3 served, 1 gave up), 2 tips collected\n"),
+        std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("autoplay: stage 2 not cleared after 0:30: earned 10, spent 0 (0 sold), 1 guests "
+                           "served, 0 bumped, 0 unlocks\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(
+        summary.find("autoplay: all 2 stages (1 cleared): earned 100, spent 0 (0 sold), 6 guests served, 4 "
+                     "VIP guests came (3 served, 1 gave up), 2 tips collected\n"),
+        std::string::npos)
+        << summary;
 }
 
 }  // namespace

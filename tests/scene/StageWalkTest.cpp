@@ -11,7 +11,10 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/InterfaceInput.h"
+#include "game/core/Game.h"
 #include "game/core/ObjectPoolManager.h"
+#include "game/player/PlayerMove.h"
+#include "game/shop/GameShopPanel.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
 
@@ -94,6 +97,25 @@ TEST_F(StageWalkTest, TheAreaPartitionsStopTheCharacterFromEitherSide) {
         EXPECT_GE(Where().x, a.nearSideMin) << "walked into or through the wall";
         EXPECT_LE(Where().x, a.nearSideMax) << "it should have walked up to the wall";
     }
+}
+
+// The upgrade shop opens its panel when the character walks into the kiosk's front. The kiosk
+// stands hidden until the area that opens it is bought; here it is simply shown.
+TEST_F(StageWalkTest, WalkingIntoTheShopOpensItsPanel) {
+    Game* game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
+    GameObject* shop = game->GetGameShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->CompareTag("GameShop"));
+    shop->SetActive(true);
+    ASSERT_NE(game->gameShopPanel, nullptr);
+    GameObject* panel = game->gameShopPanel->GetGameObject();
+    EXPECT_FALSE(panel->ActiveInHierarchy());
+
+    // Towards the kiosk along -x, from a few steps in front of it.
+    const Vector3 front = shop->GetTransform()->Position() + Vector3(4.5f, 0.0f, 0.0f);
+    Walk(front, Vector2(-300.0f, 0.0f), 1.5);
+    EXPECT_TRUE(panel->ActiveInHierarchy()) << "the character stopped at " << Where().x << ", " << Where().z;
+    EXPECT_FALSE(player->GetComponent<PlayerMove>()->InputEnabled()) << "the panel holds the character";
 }
 
 }  // namespace

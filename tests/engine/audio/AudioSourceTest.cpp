@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/SilentAudioBackend.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
@@ -146,6 +147,33 @@ TEST_F(AudioSourceTest, ASecondListenerIsAWarning) {
     second->SetEnabled(false);
     engine::GameObject::Create("third camera")->AddComponent<engine::AudioListener>();
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+// The silent output can write down what it was asked to play, for tests of what a game sounds
+// like without a sound card: each play and one-shot with its clip and settings, empty clips too.
+TEST_F(AudioSourceTest, TheSilentOutputsJournalListsThePlaysOnlyWhileSwitchedOn) {
+    auto* silent = dynamic_cast<engine::SilentAudioBackend*>(&audio->Backend());
+    ASSERT_NE(silent, nullptr);
+    engine::AudioSource* source = MakeSource();
+    source->SetClip(test::SineClip(440.0f, 1.0f));
+    source->Play();
+    silent->SetJournaling(true);
+    EXPECT_TRUE(silent->TakeJournal().empty()) << "plays before it was switched on";
+
+    source->SetPitch(1.5f);
+    source->Play();
+    source->PlayOneShot(engine::AudioClip::Create("quiet", std::vector<std::int16_t>{}, 1, 44100), 0.5f);
+    const auto plays = silent->TakeJournal();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].clip, "sine");
+    EXPECT_FLOAT_EQ(plays[0].settings.pitch, 1.5f);
+    EXPECT_EQ(plays[1].clip, "quiet");
+    EXPECT_FLOAT_EQ(plays[1].settings.gain, 0.5f);
+    EXPECT_TRUE(silent->TakeJournal().empty()) << "taken: it starts afresh";
+
+    silent->SetJournaling(false);
+    source->Play();
+    EXPECT_TRUE(silent->TakeJournal().empty());
 }
 
 }  // namespace

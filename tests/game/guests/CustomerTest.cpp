@@ -217,18 +217,44 @@ struct GiveUpDrawCase {
 
 class GiveUpDrawTest : public CustomerTest, public ::testing::WithParamInterface<GiveUpDrawCase> {};
 
-TEST_P(GiveUpDrawTest, GivingUpDrawsOnceForTheNextVip) {
+// The draw after giving up either sends the next VIP guest to the still dirty bed or leaves the
+// bed to a normal guest, who comes once the bed is cleaned. With VIP guests not yet allowed (the
+// introduction's VIP came regardless) there is no draw, and the bed must not stay waiting for a
+// VIP nobody sends.
+TEST_P(GiveUpDrawTest, GivingUpDrawsOnceForTheNextVipOrLeavesTheBedToANormalGuest) {
     const GiveUpDrawCase& c = GetParam();
     Customer* first = SendVip();
     bed->enabledVip = c.enabledVip;
     bed->SetVipRate(c.vipRate);
     Run(ToBesideBed() / 3.0 + 5.1);
+    ASSERT_TRUE(Param(*first, HumanAnimation::IsVipAngryHash));
     int vips = 0;
     for (Customer* guest : ActiveGuests()) vips += guest->IsVip() ? 1 : 0;
     EXPECT_EQ(vips, c.vipsAfter);
-    if (c.vipsAfter == 2) {
+    const bool nextIsVip = c.vipsAfter == 2;
+    EXPECT_EQ(bed->IsVip(), nextIsVip);
+    if (nextIsVip) {
         EXPECT_NE(bed->TargetVipCustomer(), first);
+        EXPECT_NE(bed->TargetVipCustomer(), nullptr);
     }
+
+    // The character cleans the bed: a normal guest comes to it unless a VIP is on its way.
+    Run(1.1);
+    const std::size_t before = ActiveGuests().size();
+    CleanAndSend(bed);
+    const std::vector<Customer*> after = ActiveGuests();
+    ASSERT_EQ(after.size(), before + (nextIsVip ? 0 : 1));
+    if (nextIsVip) return;
+    Customer* newcomer = nullptr;
+    for (Customer* guest : after)
+        if (guest != first) newcomer = guest;
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_FALSE(newcomer->IsVip());
+    EXPECT_EQ(newcomer->TargetBed(), bed);
+    // It sleeps in the bed and leaves it dirty again, like every guest.
+    RunUntilGone(newcomer);
+    EXPECT_FALSE(bed->IsBlank());
+    EXPECT_EQ(game->GetCashier()->GetMoney(), kNormalPay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, GiveUpDrawTest,

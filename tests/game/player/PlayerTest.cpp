@@ -5,11 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Time.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/economy/ItemBox.h"
+#include "game/sound/Sound.h"
+#include "game/store/ConfigStore.h"
 #include "tests/game/player/PlayerStage.h"
 
 namespace {
@@ -211,6 +221,26 @@ TEST_F(PlayerTest, MoneyIsCappedAndTakenFromSourcesWithoutAnInterval) {
     EXPECT_FALSE(player->CanPopItem(ItemType::Money, Player::maxMoney + 1));
 }
 
+// A VIP's tip is one package worth several: all of it is counted, and the package flies onto
+// the backpack once and goes back to its pool, ready for the next tip.
+TEST_F(PlayerTest, AMoneyPackageWorthSeveralGathersOnceAndGoesBackToItsPool) {
+    Collectable* package = game->InstantiateMoneyPackage(nullptr, true);
+    ASSERT_NE(package, nullptr);
+    engine::Transform* pool = package->GetTransform()->Parent();
+    ASSERT_EQ(pool, game->CollectableItemPool());
+    package->GetGameObject()->SetTag("Collectable");  // as the stage's package template has it
+    package->putCount = 3;
+    package->GetTransform()->SetPosition(kPlayerStart + Vector3(0.0f, 0.0f, 0.5f));
+    RunFrames(2, kStep);  // Enter, then the stay that takes it
+    EXPECT_EQ(Money(), 3);
+    EXPECT_EQ(package->GetTransform()->Parent(), player->backpackLockedRotationAnchor) << "on its way";
+    Run(0.3);
+    EXPECT_EQ(Money(), 3) << "taken once";
+    EXPECT_FALSE(package->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(package->GetTransform()->Parent(), pool);
+    EXPECT_TRUE(player->Backpack().empty());
+}
+
 TEST_F(PlayerTest, AddingAnythingButMoneyOrAFieldItemIsAnOutOfRangeError) {
     try {
         player->PutItem(ItemType::None, nullptr);
@@ -404,6 +434,214 @@ TEST_F(PlayerTest, GradesComeFromTheTablesAndAnUnknownGradeIsAnError) {
         }
     }
     EXPECT_EQ(State().moveSpeedGrade, 1);
+}
+
+// --- what the player hears, feels and sees of the character ---
+
+// A vibrator that writes down its calls.
+class RecordingVibrator final : public Vibrator {
+public:
+    bool HasVibrator() const override { return true; }
+    void Vibrate(std::int64_t milliseconds) override { vibrations.push_back(milliseconds); }
+    void DefaultVibrate() override {}
+    std::vector<std::int64_t> vibrations;
+};
+
+// Sound and vibration switched on; the silent output writes down what is played, and the
+// character's model has a controller whose parameters the test reads.
+class PlayerFeedbackTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        Store::ConfigStore& config = Store::ConfigStore::Instance();
+        _config = {config.soundEnabled, config.vibrationEnabled};
+        config.soundEnabled = true;
+        config.vibrationEnabled = true;
+        vibrator = std::make_shared<RecordingVibrator>();
+        Sound::SetVibrator(vibrator);
+        silent = dynamic_cast<engine::SilentAudioBackend*>(&engine::AudioSystem::Get().Backend());
+        ASSERT_NE(silent, nullptr) << "the tests run on the silent output";
+        silent->SetJournaling(true);
+
+        engine::GameObject* model = player->modelNormal1->GetGameObject();
+        animator = model->AddComponent<engine::Animator>();
+        HumanAnimation::AddParameters(*animator);
+        player->modelNormal1->controller = animator;
+    }
+    void TearDown() override {
+        Sound::SetVibrator(nullptr);
+        Store::ConfigStore::Instance().soundEnabled = _config.first;
+        Store::ConfigStore::Instance().vibrationEnabled = _config.second;
+        PlayerTest::TearDown();
+    }
+
+    // How many plays of the effect (by its clip's name) were asked for so far.
+    int Heard(const std::string& effect) {
+        for (const auto& play : silent->TakeJournal()) _plays.push_back(play.clip);
+        int count = 0;
+        for (const std::string& clip : _plays) {
+            if (clip.size() >= effect.size() &&
+                clip.compare(clip.size() - effect.size(), effect.size(), effect) == 0)
+                ++count;
+        }
+        return count;
+    }
+    // The angle in degrees between the character's facing and a flat direction.
+    float AngleTo(const Vector3& direction) const {
+        const Vector3 forward = engine::Normalized(Flat(player->GetTransform()->Forward()));
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(forward, engine::Normalized(Flat(direction))), -1.0f, 1.0f)));
+    }
+    Vector3 CameraFlatForward() const {
+        return engine::Normalized(Flat(engine::Camera::Main()->GetTransform()->Forward()));
+    }
+
+    std::shared_ptr<RecordingVibrator> vibrator;
+    engine::SilentAudioBackend* silent = nullptr;
+    engine::Animator* animator = nullptr;
+
+private:
+    std::pair<bool, bool> _config;
+    std::vector<std::string> _plays;
+};
+
+TEST_F(PlayerFeedbackTest, AnItemPopsAndBuzzesWhenItLandsOnTheStackOncePerItem) {
+    // Flown onto the stack: heard and felt when it lands (0.15 s), not when it sets off.
+    Collectable* item = game->InstantiateCollectable(ItemType::FieldItem1, nullptr, false);
+    item->GetTransform()->SetPosition(kPlayerStart + Vector3(3.0f, 0.0f, 0.0f));
+    player->PutItem(ItemType::FieldItem1, item);
+    EXPECT_EQ(Heard("pop"), 0);
+    Run(0.1);
+    EXPECT_EQ(Heard("pop"), 0) << "still in the air";
+    EXPECT_TRUE(vibrator->vibrations.empty());
+    Run(0.1);
+    EXPECT_EQ(Heard("pop"), 1);
+    EXPECT_EQ(vibrator->vibrations, (std::vector<std::int64_t>{6}));
+    Run(0.5);
+    EXPECT_EQ(Heard("pop"), 1);
+
+    // Handed out by a server, two at a time: every item that lands once, nothing else.
+    Collectable* source = Source(ItemType::FieldItem2, 2, false);
+    RunFrames(3, kStep);
+    engine::Destroy(source->GetGameObject());
+    Run(0.3);
+    const int stacked = static_cast<int>(player->Backpack().size());
+    EXPECT_GE(stacked, 3);
+    EXPECT_EQ(Heard("pop"), stacked);
+    EXPECT_EQ(vibrator->vibrations, std::vector<std::int64_t>(static_cast<std::size_t>(stacked), 6));
+    EXPECT_EQ(Heard("walk"), 0) << "standing still";
+}
+
+TEST_F(PlayerFeedbackTest, FootstepsStartAfterAMomentOfWalkingRepeatEveryHalfSecondAndStopWithIt) {
+    Drag(Vector2(0.0f, test::kMaxSwipe));
+    double started = -1.0;
+    std::vector<double> steps;
+    for (int frame = 0; frame < 125; ++frame) {  // 2.5 s
+        RunFrames(1, kStep);
+        const double now = engine::Time::GameTime();
+        if (started < 0.0 && player->IsPlayingFootfall()) {
+            started = now;
+            EXPECT_TRUE(move->IsFasterThan(1.0f));
+        }
+        if (started < 0.0) {
+            EXPECT_FALSE(move->IsFasterThan(1.0f)) << "faster than 1 but no footsteps";
+        }
+        for (int heard = Heard("walk"); static_cast<int>(steps.size()) < heard;) steps.push_back(now);
+    }
+    ASSERT_GE(started, 0.0) << "never walked faster than 1";
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_NEAR(steps[0] - started, 0.15, kStep + 1e-3);
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_NEAR(steps[i] - steps[i - 1], 0.5, kStep + 1e-3) << i;
+
+    // Let go: the steps stop with the walk.
+    Release(kCentre + Vector2(0.0f, test::kMaxSwipe));
+    const int heardBefore = Heard("walk");
+    Run(0.3);
+    EXPECT_FALSE(player->IsPlayingFootfall());
+    EXPECT_TRUE(move->IsSlowerThan(1.0f));
+    const int heardStopping = Heard("walk");
+    EXPECT_LE(heardStopping, heardBefore + 1);
+    Run(2.0);
+    EXPECT_EQ(Heard("walk"), heardStopping);
+}
+
+TEST_F(PlayerFeedbackTest, TheCharacterTurnsTowardsItsWayByAFifthOfTheAngleEveryHundredthOfASecond) {
+    struct Case {
+        double step;   // the frame's length
+        float closes;  // the share of the angle left after one frame: 0.8 ^ (step / 0.01)
+    };
+    for (const Case c : {Case{0.02, 0.64f}, Case{0.01, 0.8f}}) {
+        SCOPED_TRACE(c.step);
+        const Vector3 ahead = CameraFlatForward();
+        player->GetTransform()->SetForward(Vector3(ahead.z, 0.0f, -ahead.x));  // a right angle off
+        Drag(Vector2(0.0f, test::kMaxSwipe));  // straight up the screen: along the camera's heading
+        // The first frames set off; then every frame closes the same share of the angle.
+        float before = AngleTo(ahead);
+        for (int frame = 0; frame < 4; ++frame) {
+            RunFrames(1, c.step);
+            const float after = AngleTo(ahead);
+            if (frame > 0) {
+                EXPECT_NEAR(after / before, c.closes, 0.01f) << "frame " << frame;
+            }
+            before = after;
+        }
+        EXPECT_GT(before, 1.0f) << "turned at once";
+        Release(kCentre);
+        Run(1.0);
+    }
+}
+
+TEST_F(PlayerFeedbackTest, TheCharacterKeepsItsFacingWhenNotSteered) {
+    const Vector3 facing = engine::Normalized(Vector3(1.0f, 0.0f, -2.0f));
+    player->GetTransform()->SetForward(facing);
+    Run(0.5);
+    EXPECT_LT(AngleTo(facing), 0.01f);
+    // A finger down without a drag steers nowhere either.
+    Press(kCentre);
+    Run(0.5);
+    EXPECT_LT(AngleTo(facing), 0.01f);
+    // Walking off, then letting go: the facing stays where the walk left it.
+    MoveTo(kCentre + Vector2(test::kMaxSwipe, 0.0f));
+    Run(0.5);
+    Release(kCentre + Vector2(test::kMaxSwipe, 0.0f));
+    Run(0.3);
+    const Vector3 left = player->GetTransform()->Forward();
+    Run(1.0);
+    EXPECT_LT(AngleTo(left), 0.1f);
+}
+
+TEST_F(PlayerFeedbackTest, TheModelsSpeedAndCarryingFollowTheWalkAndTheStack) {
+    EXPECT_FLOAT_EQ(animator->GetFloat(HumanAnimation::SpeedHash), 0.0f);
+    EXPECT_FALSE(animator->GetBool(HumanAnimation::IsItemHash));
+
+    // "Is Item": on while at least one field item is carried, money does not count.
+    player->PutItem(ItemType::Money, nullptr);
+    EXPECT_FALSE(animator->GetBool(HumanAnimation::IsItemHash)) << "money is no item";
+    Carry({ItemType::FieldItem1, ItemType::FieldItem2});
+    EXPECT_TRUE(animator->GetBool(HumanAnimation::IsItemHash));
+    auto* bed = Touching<Bed>("Bed", "Bed", Vector3(0.0f, 0.0f, 0.5f));
+    bed->SetTargetItemType(ItemType::FieldItem1);
+    RunFrames(2, kStep);
+    ASSERT_TRUE(bed->IsBlank());
+    EXPECT_TRUE(animator->GetBool(HumanAnimation::IsItemHash)) << "one left";
+    player->PopItem(ItemType::FieldItem2);
+    EXPECT_FALSE(animator->GetBool(HumanAnimation::IsItemHash));
+
+    // "Speed" is the length of the steering, full speed here.
+    Drag(Vector2(0.0f, test::kMaxSwipe));
+    Run(0.5);
+    const float steering = glm::length(move->GetMoveVector());
+    EXPECT_NEAR(steering, test::kGrades[0].speed, 0.05f);
+    EXPECT_NEAR(animator->GetFloat(HumanAnimation::SpeedHash), steering, 1e-3f);
+    // Half a drag, half the speed.
+    MoveTo(kCentre + Vector2(0.0f, test::kMaxSwipe * 0.5f));
+    Run(0.5);
+    EXPECT_NEAR(animator->GetFloat(HumanAnimation::SpeedHash), glm::length(move->GetMoveVector()), 1e-3f);
+    EXPECT_NEAR(animator->GetFloat(HumanAnimation::SpeedHash), test::kGrades[0].speed * 0.5f, 0.1f);
+    Release(kCentre);
+    Run(0.5);
+    EXPECT_NEAR(animator->GetFloat(HumanAnimation::SpeedHash), 0.0f, 1e-3f);
 }
 
 }  // namespace
