@@ -104,7 +104,9 @@ TEST_F(SleepingGuestTest, ASleeperLiesAlongItsBedHeadOnThePillowInEveryPose) {
             EXPECT_GT(at.y, kMattressTop - 0.1f) << "sunk into the mattress";
             EXPECT_LT(at.y, kMattressTop + 0.7f)
                 << "floating over the bed";  // an arm on top, lying on the side
-            if (name == "Head") EXPECT_NEAR(at.z, -0.7f, 0.2f) << "the head is not on the pillow";
+            if (name == "Head") {
+                EXPECT_NEAR(at.z, -0.7f, 0.2f) << "the head is not on the pillow";
+            }
         }
     }
 }
