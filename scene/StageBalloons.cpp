@@ -17,9 +17,11 @@
 #include "game/economy/ContributionBalloon.h"
 #include "game/economy/ItemCountRow.h"
 #include "game/economy/SalesGoalBalloon.h"
+#include "game/guests/Bed.h"
 #include "game/ui/LookAtMainCamera.h"
 #include "game/ui/SmoothScaler.h"
 #include "scene/StageLooks.h"
+#include "scene/StageTemplates.h"
 
 namespace scene {
 namespace {
@@ -279,6 +281,19 @@ void BuildBalloonShowcase() {
 
     ContributionBalloon* rows = BuildContributionBalloon(*spot("Facility", {3.6f, 0.0f, -1.0f}), *looks, over);
     rows->Show(GradeUpTarget::None, 1, {{Money, 90}, {FieldItem2, 4}, {Money, 7}});
+
+    // A row of dirty beds, each wanting another field item.
+    const ItemType wants[] = {FieldItem1, FieldItem2, FieldItem3, FieldItem4};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* bedObject = GameObject::Create("DirtyBed" + std::to_string(i + 1));
+        bedObject->GetTransform()->SetPosition({-5.4f + 3.6f * static_cast<float>(i), 0.0f, -6.0f});
+        AddPart(*bedObject, "Frame", looks->cube, looks->bedFrame, Vector3(0.0f, 0.18f, 0.0f),
+                Vector3(1.5f, 0.35f, 2.3f));
+        AddPart(*bedObject, "Mattress", looks->cube, looks->mattress, Vector3(0.0f, 0.45f, 0.05f),
+                Vector3(1.4f, 0.2f, 2.1f));
+        bedObject->AddComponent<Bed>()->SetTargetItemType(wants[i]);
+        AddWantedItemBalloon(*bedObject, *looks);
+    }
 }
 
 }  // namespace

@@ -89,12 +89,29 @@ std::shared_ptr<const StageLooks> StageLooks::Make() {
         FlatMaterial("Shampoo", {0.36f, 0.80f, 0.50f}),
     };
     looks->fieldItemDetail = FlatMaterial("ItemDetail", {1.0f, 1.0f, 1.0f});
+    // A folded towel, a toilet roll, a bar of soap and a shampoo bottle: four shapes as well as
+    // four colours, so they are told apart without colour vision too.
+    looks->fieldItemShapes = {
+        {PrimitiveMesh::RoundedBox(Vector3(0.56f, 0.16f, 0.42f), 0.06f, 2), 0.16f,
+         PrimitiveMesh::Cube(Vector3(0.57f, 0.04f, 0.08f)), Vector3(0.0f, 0.1f, 0.1f)},
+        {PrimitiveMesh::Cylinder(0.16f, 0.3f, 14), 0.3f, PrimitiveMesh::Cylinder(0.06f, 0.02f, 10),
+         Vector3(0.0f, 0.3f, 0.0f)},
+        {PrimitiveMesh::Sphere(0.17f, 12, 6), 0.34f, PrimitiveMesh::Sphere(0.06f, 8, 4),
+         Vector3(0.12f, 0.3f, 0.08f)},
+        {PrimitiveMesh::Capsule(0.12f, 0.44f, 12, 2), 0.44f, PrimitiveMesh::Cylinder(0.06f, 0.1f, 10),
+         Vector3(0.0f, 0.48f, 0.0f)},
+    };
     looks->money = FlatMaterial("Money", {0.46f, 0.78f, 0.41f});
     looks->moneyBand = FlatMaterial("MoneyBand", {0.96f, 0.95f, 0.84f});
     looks->shopAwning = FlatMaterial("ShopAwning", {0.95f, 0.45f, 0.50f});
     looks->shopBody = FlatMaterial("ShopBody", {0.98f, 0.93f, 0.86f});
     looks->goalCounter = FlatMaterial("GoalCounter", {0.96f, 0.74f, 0.30f});
     looks->signBoard = FlatMaterial("SignBoard", {0.20f, 0.36f, 0.62f});
+    looks->binBody = FlatMaterial("BinBody", {0.30f, 0.52f, 0.42f});
+    looks->binOpening = FlatMaterial("BinOpening", {0.16f, 0.18f, 0.2f});
+    looks->signMark = FlatMaterial("SignMark", {1.0f, 1.0f, 1.0f});
+    looks->cueBalloon = std::make_shared<engine::Material>("Unlit", "CueBalloon");
+    looks->cueBalloon->SetColor({1.0f, 1.0f, 1.0f});
     return looks;
 }
 

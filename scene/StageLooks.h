@@ -59,12 +59,27 @@ struct StageLooks {
     // One per field item, at the field item's index, and what marks each one.
     std::vector<std::shared_ptr<engine::Material>> fieldItems;
     std::shared_ptr<engine::Material> fieldItemDetail;
+    // The carried look of each field item, at its index: its body (in fieldItems[i], centred on
+    // the body's middle, `height` tall) and its mark (in fieldItemDetail, at `detailPosition`
+    // above the item's foot). The carried item and every picture of it show the same meshes.
+    struct FieldItemShape {
+        std::shared_ptr<engine::Mesh> body;
+        float height = 0.0f;
+        std::shared_ptr<engine::Mesh> detail;
+        engine::Vector3 detailPosition{0.0f};
+    };
+    std::vector<FieldItemShape> fieldItemShapes;
     std::shared_ptr<engine::Material> money;
     std::shared_ptr<engine::Material> moneyBand;
     std::shared_ptr<engine::Material> shopAwning;
     std::shared_ptr<engine::Material> shopBody;
     std::shared_ptr<engine::Material> goalCounter;
     std::shared_ptr<engine::Material> signBoard;
+    // The bin by the item servers, and the white of the balloons over dirty beds.
+    std::shared_ptr<engine::Material> binBody;
+    std::shared_ptr<engine::Material> binOpening;
+    std::shared_ptr<engine::Material> signMark;
+    std::shared_ptr<engine::Material> cueBalloon;
 };
 
 // A child of `parent` named `name` that shows `mesh` in `material`, placed (local position and

@@ -33,10 +33,12 @@
 #include "game/core/Cashier.h"
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
+#include "game/core/ItemBin.h"
 #include "game/core/ItemType.h"
 #include "game/core/Tutorial.h"
 #include "game/economy/Collectable.h"
 #include "game/economy/FieldSet.h"
+#include "game/economy/SalesGoalBalloon.h"
 #include "game/effects/Bobbing.h"
 #include "game/guests/CustomerMove.h"
 #include "game/player/Climb.h"
@@ -50,12 +52,11 @@
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
 #include "game/ui/UISafeArea.h"
-#include "game/economy/SalesGoalBalloon.h"
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
-#include "scene/StagePanels.h"
 #include "scene/StageLooks.h"
+#include "scene/StagePanels.h"
 #include "scene/StageTemplates.h"
 
 namespace scene {
@@ -77,6 +78,9 @@ constexpr float kItemServerX = -10.5f;
 constexpr float kItemServerFirstZ = 3.0f;
 constexpr float kItemServerSpacing = 3.0f;
 const Vector3 kShop{-10.5f, 0.0f, -12.0f};
+// The bin stands in the line of the servers, on the lobby's side of the first one, where every
+// stage has it close to its servers; it faces the areas like them.
+const Vector3 kItemBin{-10.5f, 0.0f, 6.6f};
 const Vector3 kCashier{10.5f, 0.0f, 1.5f};
 // Where the selling point waits until the set-up puts it at the end of the line.
 const Vector3 kGoalAside{0.0f, 0.0f, -40.0f};
@@ -283,6 +287,51 @@ std::vector<GameObject*> BuildItemServers(const StageLooks& looks) {
         servers.push_back(server);
     }
     return servers;
+}
+
+GameObject* BuildItemBin(const StageLooks& looks) {
+    // A green bin with a dark opening and, over it, a sign with a white bin on it. The character
+    // stands on the pad in front to throw its whole stack in.
+    GameObject* bin = MakeObject("ItemBin", kItemBin, "ItemBin");
+    bin->GetTransform()->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+    auto* itemBin = bin->AddComponent<ItemBin>();
+    AddTriggerBox(*bin, Vector3(1.5f, 2.0f, 1.5f), Vector3(0.0f, 1.0f, 1.15f));
+    Solid(AddPart(*bin, "Body", looks.roundedCube, looks.binBody, Vector3(0.0f, 0.45f, 0.0f),
+                  Vector3(1.1f, 0.9f, 0.8f)));
+    AddPart(*bin, "Rim", looks.roundedCube, looks.wallTrim, Vector3(0.0f, 0.92f, 0.0f),
+            Vector3(1.2f, 0.1f, 0.9f));
+    AddPart(*bin, "Opening", looks.cube, looks.binOpening, Vector3(0.0f, 0.975f, 0.0f),
+            Vector3(0.9f, 0.02f, 0.6f));
+    itemBin->mouth = AddChild(*bin, "Mouth", Vector3(0.0f, 0.7f, 0.0f))->GetTransform();
+    // The sign stands on a post behind the bin, turned to the camera, so it reads from the
+    // tilted view: a white bin with its lid lifted.
+    AddPart(*bin, "Post", looks.cylinder, looks.wallTrim, Vector3(0.0f, 1.05f, -0.5f),
+            Vector3(0.08f, 2.1f, 0.08f));
+    GameObject* sign = AddChild(*bin, "Sign", Vector3(0.0f, 2.3f, -0.5f));
+    sign->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, -90.0f, 0.0f));
+    AddPart(*sign, "Board", looks.roundedCube, looks.binBody, Vector3(0.0f), Vector3(1.0f, 0.9f, 0.08f),
+            Vector3(45.0f, 0.0f, 0.0f));
+    GameObject* picture = AddChild(*sign, "Picture", Vector3(0.0f));
+    picture->GetTransform()->SetLocalEulerAngles(Vector3(45.0f, 0.0f, 0.0f));
+    struct Stroke {
+        const char* name;
+        Vector3 at;
+        Vector3 size;
+        float tilt;
+        bool cut;  // in the board's colour, over the white
+    };
+    for (const Stroke& stroke :
+         {Stroke{"Can", {0.0f, -0.1f, -0.05f}, {0.36f, 0.42f, 0.02f}, 0.0f, false},
+          Stroke{"Lid", {-0.03f, 0.19f, -0.05f}, {0.5f, 0.07f, 0.02f}, 14.0f, false},
+          Stroke{"Handle", {-0.06f, 0.26f, -0.05f}, {0.14f, 0.06f, 0.02f}, 14.0f, false},
+          Stroke{"RibLeft", {-0.08f, -0.1f, -0.065f}, {0.04f, 0.3f, 0.01f}, 0.0f, true},
+          Stroke{"RibRight", {0.08f, -0.1f, -0.065f}, {0.04f, 0.3f, 0.01f}, 0.0f, true}}) {
+        AddPart(*picture, stroke.name, looks.cube, stroke.cut ? looks.binBody : looks.signMark, stroke.at,
+                stroke.size, Vector3(0.0f, 0.0f, stroke.tilt));
+    }
+    AddPart(*bin, "Mark", looks.cylinder, looks.payPad, Vector3(0.0f, 0.01f, 1.15f),
+            Vector3(1.4f, 0.02f, 1.4f));
+    return bin;
 }
 
 GameObject* BuildShop(const StageLooks& looks) {
@@ -824,6 +873,7 @@ void BuildStageScene() {
     Cashier* cashier = BuildCashier(*looks, counters);
     std::vector<GameObject*> servers = BuildItemServers(*looks);
     AddItemServerGauges(servers);
+    BuildItemBin(*looks);
     GameObject* shop = BuildShop(*looks);
     const SellingPoint sellingPoint = BuildSellingPoint(*looks);
     const Cameras cameras = BuildCameras(*player);

@@ -1,5 +1,7 @@
 #include "scene/StageTemplates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include "game/effects/SelfInactiveTimer.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
+#include "game/guests/WantedItemBalloon.h"
 #include "game/player/HumanAnimation.h"
 #include "game/ui/AddMoneyEffect.h"
 #include "scene/CharacterLook.h"
@@ -162,6 +165,7 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
     bed->sheetsModel = sheetsModel;
     for (int pattern = 0; pattern < 3; ++pattern)
         bed->yogosiModels.push_back(AddDirtyLook(*bedObject, looks, pattern));
+    AddWantedItemBalloon(*bedObject, looks);
     WithoutBlobShadows(root);
 }
 
@@ -184,17 +188,20 @@ void BuildCentralAssistant(GameObject& root, const StageLooks& looks, const Char
 
 // An item the character can carry: its pivot on the floor, its look above it.
 engine::Template ItemTemplate(const std::string& name, ItemType itemType, const Looks& looks,
-                              std::shared_ptr<engine::Mesh> body, std::shared_ptr<engine::Material> material,
-                              float height, std::shared_ptr<engine::Mesh> detail, Vector3 detailPosition) {
+                              int fieldItemIndex) {
     return engine::Template(name, [=](GameObject& root) {
+        const auto index = static_cast<std::size_t>(fieldItemIndex);
+        const StageLooks::FieldItemShape& shape = looks->fieldItemShapes[index];
         root.SetTag("Collectable");
         auto* collectable = root.AddComponent<Collectable>();
         collectable->itemType = itemType;
         collectable->putCount = 1;
         collectable->isPickUp = true;
-        AddTriggerBox(root, Vector3(0.7f, height + 0.2f, 0.7f), Vector3(0.0f, height / 2.0f, 0.0f));
-        AddPart(root, "Model", body, material, Vector3(0.0f, height / 2.0f, 0.0f), Vector3(1.0f));
-        AddPart(root, "Detail", detail, looks->fieldItemDetail, detailPosition, Vector3(1.0f));
+        AddTriggerBox(root, Vector3(0.7f, shape.height + 0.2f, 0.7f),
+                      Vector3(0.0f, shape.height / 2.0f, 0.0f));
+        AddPart(root, "Model", shape.body, looks->fieldItems[index], Vector3(0.0f, shape.height / 2.0f, 0.0f),
+                Vector3(1.0f));
+        AddPart(root, "Detail", shape.detail, looks->fieldItemDetail, shape.detailPosition, Vector3(1.0f));
     });
 }
 
@@ -300,6 +307,38 @@ ContributionArea* AddContributionArea(engine::GameObject& parent, const StageLoo
     return area;
 }
 
+WantedItemBalloon* AddWantedItemBalloon(GameObject& bedObject, const StageLooks& looks) {
+    // How big the icon's longest side is, and how each item is turned to read best: seen from
+    // a little above, the roll shows its hole, the towel its stripe, the bottle its cap.
+    constexpr float kIconSize = 0.75f;
+    static const Vector3 kIconAngles[] = {
+        {-55.0f, 20.0f, 0.0f}, {-35.0f, 0.0f, 0.0f}, {-35.0f, 30.0f, 0.0f}, {-15.0f, 0.0f, -12.0f}};
+    static const char* const kIconNames[] = {"Towel", "ToiletRoll", "Soap", "Shampoo"};
+
+    auto* cue = bedObject.AddComponent<WantedItemBalloon>();
+    GameObject* balloon = AddChild(bedObject, "WantedItemCue", Vector3(0.0f, 2.9f, 0.2f));
+    AddPart(*balloon, "Disc", looks.cylinder, looks.cueBalloon, Vector3(0.0f, 0.0f, 0.1f),
+            Vector3(1.2f, 0.04f, 1.2f), Vector3(90.0f, 0.0f, 0.0f));
+    AddPart(*balloon, "Point", looks.cube, looks.cueBalloon, Vector3(0.0f, -0.6f, 0.1f),
+            Vector3(0.3f, 0.3f, 0.04f), Vector3(0.0f, 0.0f, 45.0f));
+    GameObject* holder = AddChild(*balloon, "WantedItemBalloon", Vector3(0.0f, 0.0f, -0.3f));
+    for (std::size_t i = 0; i < looks.fieldItemShapes.size(); ++i) {
+        const StageLooks::FieldItemShape& shape = looks.fieldItemShapes[i];
+        const Vector3 size = shape.body->GetBounds().Size();
+        const float longest = std::max({size.x, size.y, size.z, 0.01f});
+        GameObject* icon =
+            AddPart(*holder, i < std::size(kIconNames) ? kIconNames[i] : "Item" + std::to_string(i),
+                    shape.body, looks.fieldItems[i], Vector3(0.0f), Vector3(kIconSize / longest),
+                    i < std::size(kIconAngles) ? kIconAngles[i] : Vector3(-35.0f, 0.0f, 0.0f));
+        // The mark, where it sits on the carried item (whose body stands on the item's foot).
+        AddPart(*icon, "Detail", shape.detail, looks.fieldItemDetail,
+                shape.detailPosition - Vector3(0.0f, shape.height / 2.0f, 0.0f), Vector3(1.0f));
+        cue->icons.push_back(icon);
+    }
+    cue->balloon = balloon;
+    return cue;
+}
+
 StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& looks) {
     using engine::PrimitiveMesh;
     StageTemplates t;
@@ -325,21 +364,12 @@ StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& loo
         AddPart(root, "Band", moneyBand, looks->moneyBand, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
     });
 
-    // Four field items that differ in shape and colour: a folded towel, a toilet roll, a bar of
-    // soap and a shampoo bottle.
+    // The four field items, told apart by shape and colour (StageLooks::fieldItemShapes).
     t.fieldItems = {
-        ItemTemplate("Towel", ItemType::FieldItem1, looks,
-                     PrimitiveMesh::RoundedBox(Vector3(0.56f, 0.16f, 0.42f), 0.06f, 2), looks->fieldItems[0],
-                     0.16f, PrimitiveMesh::Cube(Vector3(0.57f, 0.04f, 0.08f)), Vector3(0.0f, 0.1f, 0.1f)),
-        ItemTemplate("ToiletRoll", ItemType::FieldItem2, looks, PrimitiveMesh::Cylinder(0.16f, 0.3f, 14),
-                     looks->fieldItems[1], 0.3f, PrimitiveMesh::Cylinder(0.06f, 0.02f, 10),
-                     Vector3(0.0f, 0.3f, 0.0f)),
-        ItemTemplate("Soap", ItemType::FieldItem3, looks, PrimitiveMesh::Sphere(0.17f, 12, 6),
-                     looks->fieldItems[2], 0.34f, PrimitiveMesh::Sphere(0.06f, 8, 4),
-                     Vector3(0.12f, 0.3f, 0.08f)),
-        ItemTemplate("Shampoo", ItemType::FieldItem4, looks, PrimitiveMesh::Capsule(0.12f, 0.44f, 12, 2),
-                     looks->fieldItems[3], 0.44f, PrimitiveMesh::Cylinder(0.06f, 0.1f, 10),
-                     Vector3(0.0f, 0.48f, 0.0f)),
+        ItemTemplate("Towel", ItemType::FieldItem1, looks, 0),
+        ItemTemplate("ToiletRoll", ItemType::FieldItem2, looks, 1),
+        ItemTemplate("Soap", ItemType::FieldItem3, looks, 2),
+        ItemTemplate("Shampoo", ItemType::FieldItem4, looks, 3),
     };
 
     for (std::size_t i = 0; i < characters->guests.size(); ++i) {

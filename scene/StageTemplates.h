@@ -12,6 +12,7 @@ class Material;
 
 class BaseContributable;
 class ContributionArea;
+class WantedItemBalloon;
 
 namespace scene {
 
@@ -46,5 +47,11 @@ struct StageTemplates {
 // of `size` (x, z) with a trigger volume over it, its balloon over it and coins while paying.
 ContributionArea* AddContributionArea(engine::GameObject& parent, const StageLooks& looks,
                                       BaseContributable& contributeTarget, float sizeX, float sizeZ);
+
+// The balloon over a dirty bed, on `bedObject` (which holds the Bed): a white disc with a point
+// towards the bed, and in it one miniature per field item, made of the carried item's own
+// meshes and materials, under the child "WantedItemBalloon". It floats above the head of
+// anyone standing by the bed; the WantedItemBalloon shows the wanted one.
+WantedItemBalloon* AddWantedItemBalloon(engine::GameObject& bedObject, const StageLooks& looks);
 
 }  // namespace scene

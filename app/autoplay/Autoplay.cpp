@@ -231,6 +231,7 @@ void Autoplay::ForgetScene() {
     _playerObject = nullptr;
     _cashier = nullptr;
     _goal = nullptr;
+    _bin = nullptr;
     _servers.clear();
     _unlocks.clear();
     _panels.clear();
@@ -258,6 +259,7 @@ bool Autoplay::SurveyScene() {
     _cashier = game->GetCashier();
     _goal = game->GetGoal();
     _servers = game->ItemServers();
+    _bin = GameObject::FindWithTag("ItemBin");
 
     // Every unlock's contribution area, hidden ones too: they show as areas are bought.
     for (GameObject* object : engine::Engine::Current().AllObjects()) {
@@ -582,6 +584,25 @@ Autoplay::Plan Autoplay::ChoosePay() const {
     return best;
 }
 
+Autoplay::Plan Autoplay::ChooseBin() const {
+    if (!Active(_bin) || Room() > 0) return {};
+    const std::vector<ItemType>& types = ItemTypeExtension::FieldItemTypes();
+    std::vector<int> wanted(types.size(), 0);
+    bool waiting = false;
+    for (const Bed* bed : _game->BedList()) {
+        if (!Active(bed->GetGameObject()) || bed->IsBlank()) continue;
+        const int index = ItemTypeExtension::GetFieldItemIndex(bed->TargetItemType());
+        if (index < 0) continue;
+        ++wanted[static_cast<std::size_t>(index)];
+        waiting = true;
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (wanted[i] > 0 && Carried(types[i]) > 0) return {};
+    }
+    if (!waiting) return {};
+    return MakeStandPlan(Errand::Bin, _bin);
+}
+
 bool Autoplay::PlanDone() const {
     const Plan& plan = _plan;
     switch (plan.errand) {
@@ -602,6 +623,8 @@ bool Autoplay::PlanDone() const {
             return _cashier->Moneys().empty();
         case Errand::Fetch:
             return Carried(plan.item) >= plan.want || Room() == 0 || !Active(plan.target);
+        case Errand::Bin:
+            return !Active(plan.target) || _player->Backpack().empty();
         case Errand::PickUp: {
             if (!Active(plan.target)) return true;
             const auto* collider = plan.target->GetComponent<engine::Collider>();
@@ -646,6 +669,8 @@ void Autoplay::Decide(double now) {
                // At the shelves with more to fetch, fetch it first: the beds are far.
                !(fetch.errand != Errand::None && FlatDistance(here, fetch.point) < 6.0f)) {
         next = serve;
+    } else if (Plan bin = ChooseBin(); bin.errand != Errand::None) {
+        next = bin;
     } else if (Plan pay = goalWorks ? Plan() : ChoosePay(); pay.errand != Errand::None) {
         next = pay;
     } else if (cashierMoney > 0 &&
@@ -717,8 +742,9 @@ void Autoplay::Decide(double now) {
         return;
     }
     const bool standing =
-        _insideSince >= 0.0 && (_plan.errand == Errand::Pay || _plan.errand == Errand::Collect ||
-                                _plan.errand == Errand::Sell || _plan.errand == Errand::Fetch);
+        _insideSince >= 0.0 &&
+        (_plan.errand == Errand::Pay || _plan.errand == Errand::Collect || _plan.errand == Errand::Sell ||
+         _plan.errand == Errand::Fetch || _plan.errand == Errand::Bin);
     if (!PlanDone() && (standing || static_cast<int>(next.errand) >= static_cast<int>(_plan.errand))) return;
     _plan = next;
     _insideSince = -1.0;
@@ -761,6 +787,7 @@ void Autoplay::Act(double now) {
         case Errand::Collect:
         case Errand::Sell:
         case Errand::Fetch:
+        case Errand::Bin:
         case Errand::Wait:
             // Stand still inside; payments and items come while the character does not move.
             if (inside) {

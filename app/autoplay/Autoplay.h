@@ -70,6 +70,7 @@ private:
         ServeVip,  // clean a bed whose VIP guest stands waiting
         Sell,      // hand the money over at the selling point
         Serve,     // walk into a dirty bed with its wanted item
+        Bin,       // empty a full load that no dirty bed wants at the bin
         Pay,       // stand in a contribution area until the unlock is bought
         Collect,   // stand at the cashier until the pile is taken
         Fetch,     // stand at an item server until enough items are carried
@@ -121,6 +122,9 @@ private:
     Plan ChooseServe(bool vipOnly) const;
     Plan ChooseFetch() const;
     Plan ChoosePay() const;
+    // To the bin, when the stack is full, nothing on it is wanted and a dirty bed waits for
+    // something else; none otherwise.
+    Plan ChooseBin() const;
     Plan MakeStandPlan(Errand errand, engine::GameObject* target) const;
     // --- acting ---
     void Act(double now);
@@ -157,6 +161,7 @@ private:
     engine::GameObject* _playerObject = nullptr;
     Cashier* _cashier = nullptr;
     Goal* _goal = nullptr;
+    engine::GameObject* _bin = nullptr;
     std::vector<engine::GameObject*> _servers;
     std::vector<Unlock> _unlocks;
     std::vector<engine::GameObject*> _panels;  // panels that hold the game while open

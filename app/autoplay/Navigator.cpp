@@ -66,8 +66,10 @@ void Navigator::Survey(const engine::GameObject& walker) {
         if (!object->ActiveInHierarchy() || object->IsPendingDestroy()) continue;
         for (engine::Collider* collider : object->GetComponents<engine::Collider>()) {
             if (!collider->IsActiveAndEnabled()) continue;
-            // The upgrade shop opens its panel on entering: never walk in by accident.
-            const bool avoidVolume = collider->IsTrigger() && object->CompareTag("GameShop");
+            // The upgrade shop opens its panel on entering, and the bin empties the stack of a
+            // walker that stops in it: never walk in by accident.
+            const bool avoidVolume =
+                collider->IsTrigger() && (object->CompareTag("GameShop") || object->CompareTag("ItemBin"));
             if (collider->IsTrigger() && !avoidVolume) continue;
             // What moves is not furniture: the character itself, guests, items on their way.
             if (collider->AttachedRigidbody() || IsPartOf(*object, walker)) continue;

@@ -17,7 +17,7 @@ namespace app {
 // character's body -- every solid collider it can bump into, read from the scene -- is walked
 // round as well, so that a counter the mesh was not told about does not stop the character
 // dead. A few trigger volumes that must not be walked through by accident (the upgrade shop's,
-// which opens its panel) count as furniture too.
+// which opens its panel, and the bin's, which empties the stack) count as furniture too.
 //
 // Routes are lists of points on the ground (y as the caller gave it); the character walks them
 // leg by leg.

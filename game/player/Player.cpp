@@ -21,6 +21,7 @@
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
 #include "game/core/Helper.h"
+#include "game/core/ItemBin.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/data/MasterData.h"
 #include "game/economy/Collectable.h"
@@ -478,6 +479,8 @@ void Player::OnStayWhileIdling(engine::Collider& other) {
         if (auto* area = ComponentOf<ContributionArea>(other)) area->OnPlayerStay();
     } else if (object.CompareTag("Goal")) {
         if (auto* goal = ComponentOf<Goal>(other)) goal->OnPlayerStay();
+    } else if (object.CompareTag("ItemBin")) {
+        if (auto* bin = ComponentOf<ItemBin>(other)) bin->OnPlayerStay();
     } else if (object.CompareTag("Cashier")) {
         auto* cashier = ComponentOf<Cashier>(other);
         const int money = cashier ? cashier->GetMoney() : 0;

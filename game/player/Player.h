@@ -26,9 +26,9 @@ class PlayerMove;
 // the saved PlayerStock are what every rule reads; the stack of item objects on the
 // character's back, laid out in columns, shows the field items. Money is only a count. The
 // character picks items up from collectables and the cashier, cleans dirty beds, opens the
-// upgrade shop, pays by standing still in contribution areas and at the selling point,
-// stumbles over guests and drops its load, and turns and animates from the move vector of
-// PlayerMove. Its object is tagged "Player".
+// upgrade shop, pays by standing still in contribution areas and at the selling point, empties
+// its stack by standing still at the bin, stumbles over guests and drops its load, and turns
+// and animates from the move vector of PlayerMove. Its object is tagged "Player".
 class Player : public engine::Component {
 public:
     static constexpr int maxMoney = 99999;

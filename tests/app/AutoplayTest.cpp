@@ -332,6 +332,40 @@ TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
     EXPECT_GE(report.stages[0].guestsServed, 1) << "the first item never reached a bed:\n" << report.ToJson();
 }
 
+// A full load that no bed wants: the bot throws it in the bin and then serves the beds.
+TEST_F(AutoplayTest, AFullLoadNoBedWantsGoesInTheBinAndThenTheBedsAreServed) {
+    const fs::path assets = SmallMotelAssets();
+    const std::string thirdStage = R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":false})";
+    auto carried = [](ItemType type) {
+        const auto& player = Store::PermanentStore::Instance().player;
+        return player->stock
+            ->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
+    };
+    bool loaded = false;
+    double binnedAt = -1.0;
+    const app::AutoplayReport report = Run(assets, 5, 60.0, thirdStage, [&](app::Autoplay& bot) {
+        engine::GameObject* controller = engine::GameObject::FindWithTag("GameController");
+        if (!controller) return false;
+        Game* game = controller->GetComponent<Game>();
+        if (!loaded) {
+            // While the start panel is still open: both beds want the first item and the stack
+            // is full of the third.
+            loaded = true;
+            for (Bed* bed : game->BedList()) bed->SetTargetItemType(ItemType::FieldItem1);
+            Player* player = engine::GameObject::FindWithTag("Player")->GetComponent<Player>();
+            while (player->CanPutItem(ItemType::FieldItem3, 1))
+                player->PutItem(ItemType::FieldItem3, nullptr);
+            return false;
+        }
+        if (binnedAt < 0.0 && carried(ItemType::FieldItem3) == 0)
+            binnedAt = engine::Engine::Current().GameTime();
+        return !bot.Report().stages.empty() && bot.Report().stages[0].guestsServed >= 1;
+    });
+    ASSERT_EQ(report.stages.size(), 1u);
+    EXPECT_GE(binnedAt, 0.0) << "the unwanted load was never got rid of";
+    EXPECT_GE(report.stages[0].guestsServed, 1) << "no bed was served after the bin:\n" << report.ToJson();
+}
+
 // The shipped stage and tables: within its first minute and a half the bot serves guests and
 // takes their money at the cashier.
 TEST_F(AutoplayTest, ServesGuestsAndCollectsTheirMoneyOnTheShippedStage) {

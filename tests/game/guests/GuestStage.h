@@ -137,7 +137,7 @@ protected:
         EngineTest::SetUp();
         _files.emplace("motel-guests");
         WriteTables();
-        engine->RegisterScene("Stage", BuildGuestStage);
+        engine->RegisterScene("Stage", [this] { BuildStage(); });
         engine->LoadScene("Stage");
         RunFrames(2, kStep);
         ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
@@ -148,6 +148,14 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         _files.reset();
+    }
+
+    // The scene the test loads; a test may add to the stage or change its templates.
+    virtual void BuildStage() { BuildGuestStage(); }
+    // The stage's two beds: both free, so both stand (dirty) from the start.
+    virtual std::vector<std::string> BedRows() const {
+        return {R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})",
+                R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":2,"openMoney":0})"};
     }
 
     void WriteTables() {
@@ -161,9 +169,7 @@ protected:
             {"openConditionArea",
              GuestPayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
                            R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed",
-             GuestPayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})",
-                           R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":2,"openMoney":0})"})},
+            {"openConditionBed", GuestPayload(BedRows())},
             {"openConditionAssistant", GuestPayload({})},
             {"playerGrades",
              GuestPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
