@@ -3,6 +3,7 @@
 // game again from the same seed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -102,9 +103,15 @@ void ExpectCurveAddsUp(const app::StageRecord& stage) {
 
 class AutoplayTest : public ::testing::Test {
 protected:
+    // How many of the field item the character carries.
+    static int Carried(ItemType type) {
+        const auto& player = Store::PermanentStore::Instance().player;
+        return player->stock
+            ->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
+    }
     void SetUp() override {
         _root = fs::temp_directory_path() /
-                ("motel-autoplay-" +
+                ("motel-autoplay-" + std::to_string(getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_root);
         _previousAssets = engine::Application::AssetsPath();
@@ -296,11 +303,6 @@ TEST_F(AutoplayTest, ServesVipGuestsFirstAndCountsThoseWhoGaveUp) {
 TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
     const fs::path assets = SmallMotelAssets();
     const std::string thirdStage = R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":false})";
-    auto carried = [](ItemType type) {
-        const auto& player = Store::PermanentStore::Instance().player;
-        return player->stock
-            ->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
-    };
     bool loaded = false;
     int pickedUnwanted = 0;
     const app::AutoplayReport report = Run(assets, 9, 30.0, thirdStage, [&](app::Autoplay& bot) {
@@ -323,7 +325,7 @@ TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
             return false;
         }
         pickedUnwanted =
-            std::max(pickedUnwanted, carried(ItemType::FieldItem2) + carried(ItemType::FieldItem3) - 3);
+            std::max(pickedUnwanted, Carried(ItemType::FieldItem2) + Carried(ItemType::FieldItem3) - 3);
         return !bot.Report().stages.empty() && bot.Report().stages[0].guestsServed >= 1;
     });
     ASSERT_EQ(report.stages.size(), 1u);
@@ -336,11 +338,6 @@ TEST_F(AutoplayTest, WithOneRoomLeftTheWayToAShelfKeepsOffTheOthers) {
 TEST_F(AutoplayTest, AFullLoadNoBedWantsGoesInTheBinAndThenTheBedsAreServed) {
     const fs::path assets = SmallMotelAssets();
     const std::string thirdStage = R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":false})";
-    auto carried = [](ItemType type) {
-        const auto& player = Store::PermanentStore::Instance().player;
-        return player->stock
-            ->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
-    };
     bool loaded = false;
     double binnedAt = -1.0;
     const app::AutoplayReport report = Run(assets, 5, 60.0, thirdStage, [&](app::Autoplay& bot) {
@@ -357,7 +354,7 @@ TEST_F(AutoplayTest, AFullLoadNoBedWantsGoesInTheBinAndThenTheBedsAreServed) {
                 player->PutItem(ItemType::FieldItem3, nullptr);
             return false;
         }
-        if (binnedAt < 0.0 && carried(ItemType::FieldItem3) == 0)
+        if (binnedAt < 0.0 && Carried(ItemType::FieldItem3) == 0)
             binnedAt = engine::Engine::Current().GameTime();
         return !bot.Report().stages.empty() && bot.Report().stages[0].guestsServed >= 1;
     });

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,10 +23,12 @@ namespace test {
 
 class StageFiles {
 public:
-    // The folder is the temporary folder's "<prefix>-<test name>".
+    // The folder is the temporary folder's "<prefix>-<process id>-<test name>": two checkouts
+    // may run the suite at once.
     explicit StageFiles(const std::string& prefix)
         : _root(std::filesystem::temp_directory_path() /
-                (prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+                (prefix + "-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           _previousAssets(engine::Application::AssetsPath()),
           _previousData(engine::Application::PersistentDataPath()) {
         std::filesystem::remove_all(_root);
