@@ -43,6 +43,9 @@ using Looks = std::shared_ptr<const StageLooks>;
 // An area is a 14 x 6 m floor (the beds of four orders reach x = +-6.1), walled at the sides.
 constexpr float kAreaWidth = 14.0f;
 constexpr float kAreaDepth = 6.0f;
+// The side partitions run from the doorway in their middle to this far from the area's centre.
+constexpr float kWallEndZ = 2.3f;
+constexpr float kDoorwayHalfWidth = 0.8f;
 // The contribution balloon floats this high over its pad.
 const Vector3 kBalloonPosition{0.0f, 2.5f, 0.0f};
 
@@ -90,14 +93,20 @@ void BuildCentralArea(GameObject& root, const StageLooks& looks) {
     fieldSet->fieldRenderers.push_back(floor->GetComponent<engine::MeshRenderer>());
     controller->fieldSets.push_back(fieldSet);
     // Low solid partitions at the sides, short of the area's ends so guests and the player pass
-    // between areas. Guests walk their routes by tweens and are not stopped by them.
+    // between areas, each with a doorway in its middle: the shelves stand off the left side and
+    // the cashier off the right, and the character walks straight in from either. Guests walk
+    // their routes by tweens and are not stopped by them.
     for (const float side : {-1.0f, 1.0f}) {
-        const char* name = side < 0.0f ? "LeftWall" : "RightWall";
+        const std::string name = side < 0.0f ? "LeftWall" : "RightWall";
         const float x = side * (kAreaWidth / 2.0f + 0.1f);
-        Solid(AddPart(*models.complete, name, looks.cube, looks.wall, Vector3(x, 0.35f, 0.0f),
-                      Vector3(0.2f, 0.7f, 4.6f)));
-        AddPart(*models.complete, std::string(name) + "Trim", looks.cube, looks.wallTrim,
-                Vector3(x, 0.73f, 0.0f), Vector3(0.26f, 0.06f, 4.7f));
+        for (const float end : {-1.0f, 1.0f}) {
+            const float z = end * (kDoorwayHalfWidth + kWallEndZ) / 2.0f;
+            const float length = kWallEndZ - kDoorwayHalfWidth;
+            Solid(AddPart(*models.complete, name, looks.cube, looks.wall, Vector3(x, 0.35f, z),
+                          Vector3(0.2f, 0.7f, length)));
+            AddPart(*models.complete, name + "Trim", looks.cube, looks.wallTrim, Vector3(x, 0.73f, z),
+                    Vector3(0.26f, 0.06f, length + 0.1f));
+        }
     }
     WithoutBlobShadows(root);
 }

@@ -78,24 +78,33 @@ TEST_F(StageWalkTest, TheFenceKeepsTheCharacterOnTheLot) {
     EXPECT_GT(Where().z, 17.0f) << "it should have walked up to the fence";
 }
 
-// The first area's side partitions stand at x = -7.1 and 7.1, from z -2.3 to 2.3, 0.2 thick.
-TEST_F(StageWalkTest, TheAreaPartitionsStopTheCharacterFromEitherSide) {
+// The first area's side partitions stand at x = -7.1 and 7.1, 0.2 thick, from z 0.8 to 2.3 and
+// from -2.3 to -0.8: a doorway in the middle of each side.
+TEST_F(StageWalkTest, TheAreaPartitionsStopTheCharacterFromEitherSideButTheDoorwaysLetItIn) {
     struct Approach {
         const char* what;
         Vector3 from;
         Vector2 drag;
-        float nearSideMin, nearSideMax;  // where its x must end
+        double seconds;
+        float endMin, endMax;  // where its x must end
     };
     const Approach approaches[] = {
-        {"from inside towards the left wall", {-5.0f, 0.0f, 0.0f}, {-300.0f, 0.0f}, -6.95f, -6.3f},
-        {"from outside towards the left wall", {-8.2f, 0.0f, 0.5f}, {300.0f, 0.0f}, -7.9f, -7.25f},
-        {"from inside towards the right wall", {5.0f, 0.0f, -1.0f}, {300.0f, 0.0f}, 6.3f, 6.95f},
+        {"from inside towards the left wall", {-5.0f, 0.0f, 1.6f}, {-300.0f, 0.0f}, 3.0, -6.95f, -6.3f},
+        {"from outside towards the left wall", {-8.2f, 0.0f, -1.6f}, {300.0f, 0.0f}, 3.0, -7.9f, -7.25f},
+        {"from inside towards the right wall", {5.0f, 0.0f, -1.6f}, {300.0f, 0.0f}, 3.0, 6.3f, 6.95f},
+        {"from the shelves through the left doorway", {-8.2f, 0.0f, 0.0f}, {300.0f, 0.0f}, 0.8, -6.5f, -3.0f},
+        {"from the cashier's side through the right doorway",
+         {8.2f, 0.0f, 0.0f},
+         {-300.0f, 0.0f},
+         0.8,
+         3.0f,
+         6.5f},
     };
     for (const Approach& a : approaches) {
         SCOPED_TRACE(a.what);
-        Walk(a.from, a.drag, 3.0);
-        EXPECT_GE(Where().x, a.nearSideMin) << "walked into or through the wall";
-        EXPECT_LE(Where().x, a.nearSideMax) << "it should have walked up to the wall";
+        Walk(a.from, a.drag, a.seconds);
+        EXPECT_GE(Where().x, a.endMin) << "walked into or through the wall";
+        EXPECT_LE(Where().x, a.endMax) << "stopped short";
     }
 }
 
