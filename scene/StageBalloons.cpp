@@ -21,6 +21,8 @@
 #include "game/ui/LookAtMainCamera.h"
 #include "game/ui/SmoothScaler.h"
 #include "scene/StageLooks.h"
+#include "game/effects/SelfInactiveTimer.h"
+#include "game/ui/AddMoneyEffect.h"
 #include "scene/StageTemplates.h"
 
 namespace scene {
@@ -294,6 +296,22 @@ void BuildBalloonShowcase() {
         bedObject->AddComponent<Bed>()->SetTargetItemType(wants[i]);
         AddWantedItemBalloon(*bedObject, *looks);
     }
+
+    // The rising money text, held still: over the floor of an area and over the grass.
+    const StageTemplates templates = StageTemplates::Make(looks);
+    const struct {
+        const char* text;
+        Vector3 at;
+    } moneyTexts[] = {{"<sprite=0>+10", {-7.2f, 2.0f, 1.5f}}, {"<sprite=0>+90", {7.2f, 2.0f, 1.5f}}};
+    for (const auto& shown : moneyTexts) {
+        GameObject* effect = engine::Instantiate(templates.addMoneyEffect);
+        auto* rising = effect->GetComponent<AddMoneyEffect>();
+        rising->SetInit(shown.at, shown.text);
+        rising->SetEnabled(false);
+        if (auto* timer = effect->GetComponent<SelfInactiveTimer>()) timer->SetEnabled(false);
+    }
+    AddPart(*GameObject::Create("AreaFloor"), "Floor", looks->cube, looks->fieldByStage[0],
+            Vector3(-7.2f, 0.0f, 1.5f), Vector3(4.0f, 0.06f, 3.0f));
 }
 
 }  // namespace
