@@ -19,7 +19,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/assistants/Assistant.h"
 #include "game/core/Cashier.h"
 #include "game/core/Game.h"
@@ -275,6 +277,27 @@ TEST_F(StageSceneTest, TheTemplatesCarryWhatTheSetUpAndTheLocksUse) {
         EXPECT_FALSE(particles.playOnAwake) << effect->Name();
         EXPECT_EQ(particles.stopAction, engine::ParticleStopAction::Disable) << effect->Name();
     }
+}
+
+// The rising "+N" where money is taken: turned to the screen like the balloons (the camera looks
+// down at 50 degrees, which would squash a text standing upright), with a coin picture of its own
+// for the "<sprite=0>" in front of the amount.
+TEST_F(StageSceneTest, TheRisingMoneyTextFacesTheScreenAndShowsACoin) {
+    Game& game = LoadStage();
+    game.PlayAddMoneyEffectAt(engine::Vector3(2.0f, 0.0f, 1.0f), 30);
+    RunFrames(3);
+    auto* effect = GameObject::Find("AddMoneyEffect(Clone)");
+    ASSERT_NE(effect, nullptr);
+    auto* label = effect->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "<sprite=0>+30");
+    ASSERT_FALSE(label->spriteSheet.empty());
+    ASSERT_NE(label->spriteSheet[0], nullptr);
+    EXPECT_NE(label->spriteSheet[0]->texture, nullptr);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 facing = effect->GetTransform()->Forward();
+    EXPECT_GT(glm::dot(facing, camera->GetTransform()->Forward()), 0.999f) << "not turned to the screen";
 }
 
 }  // namespace
