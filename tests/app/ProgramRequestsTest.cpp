@@ -48,6 +48,42 @@ protected:
     fs::path data;
 };
 
+TEST_F(ProgramRequestsTest, ARunTooLongForTheFrameCounterIsRefused) {
+    for (const char* limit : {"--seconds 1e300", "--seconds 2e9", "--frames 100000000000"}) {
+        SCOPED_TRACE(limit);
+        const ProgramRun run = RunProgram(std::string("--headless ") + limit + DataDir());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(Contains(run.output, "takes at most")) << run.output;
+        EXPECT_TRUE(Contains(run.output, "about 31 years")) << run.output;
+        EXPECT_FALSE(fs::exists(data)) << "nothing ran";
+    }
+}
+
+TEST_F(ProgramRequestsTest, AReplayMustBeARegularFileOfBoundedSize) {
+    const fs::path fifo = root / "input.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = root / "huge.input";
+    { std::ofstream(huge) << "motel-input 1\nscreen 1080 1920\n"; }
+    fs::resize_file(huge, engine::InputReplayer::kMaxFileBytes + 1);  // sparse: no disk used
+    struct Case {
+        fs::path file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {fifo, "an input recording must be a regular file"},
+        {"/dev/zero", "an input recording must be a regular file"},
+        {root, "an input recording must be a regular file"},
+        {huge, "an input recording may be at most 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const ProgramRun run =
+            RunProgram("--headless --frames 5 --replay '" + c.file.string() + "'" + DataDir());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.file.string() + ": " + c.said)) << run.output;
+    }
+}
+
 TEST_F(ProgramRequestsTest, APictureThatCannotBeWrittenIsAnErrorNamingTheFile) {
     for (const char* file : {"/dev/full", "/proc/no-such-place/shot.png"}) {
         SCOPED_TRACE(file);
