@@ -94,4 +94,43 @@ TEST_F(ProgramRequestsTest, APictureThatCannotBeWrittenIsAnErrorNamingTheFile) {
     }
 }
 
+// The bot's run without --data-dir plays on a save folder of its own, "motel-autoplay-<pid>";
+// a run that was killed leaves it behind, and the next run clears it away.
+TEST_F(ProgramRequestsTest, TheBotClearsTheSaveFoldersOfKilledRuns) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string deadName = "motel-autoplay-" + std::to_string(dead);
+    const fs::path temp = root / "tmp";
+    const fs::path stale = temp / deadName;
+    fs::create_directories(stale / "nested");
+    std::ofstream(stale / "nested" / "prefs.sqlite3") << "left behind";
+    // Not the bot's, or not of a dead run: they stay.
+    const fs::path live = temp / ("motel-autoplay-" + std::to_string(::getpid()));
+    const fs::path otherName = temp / (deadName + "-notes");
+    const fs::path notAFolder = temp / ("motel-autoplay-" + std::to_string(dead + 1));
+    fs::create_directories(live);
+    fs::create_directories(otherName);
+    std::ofstream(notAFolder) << "a file";
+
+    const char* previous = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("TMPDIR", temp.c_str(), 1);
+    const ProgramRun run = RunProgram("--headless --autoplay --frames 2");
+    if (saved) {
+        setenv("TMPDIR", saved->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "saves in " + temp.string() + "/motel-autoplay-")) << run.output;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live)) << "its process lives";
+    EXPECT_TRUE(fs::exists(otherName));
+    EXPECT_TRUE(fs::exists(notAFolder));
+    // And the run's own folder went when it ended: only the three kept ones are left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 3);
+}
+
 }  // namespace
