@@ -25,7 +25,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputReplayer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/InterfaceInput.h"
@@ -82,7 +85,11 @@ bool StartInputRecording(const app::Options& options) {
             engine::Input::StartRecording(options.recordFile);
             std::printf("motel: recording the input to %s\n", options.recordFile.c_str());
         } else if (!options.replayFile.empty()) {
-            engine::Input::StartReplay(options.replayFile);
+            engine::InputReplayer replay = engine::InputReplayer::Load(options.replayFile);
+            // A headless run has no screen of its own: it plays on the one the input was recorded
+            // on, so that the interface is laid out as it was and every tap lands where it did.
+            if (options.headless) engine::Screen::SetSize(replay.ScreenWidth(), replay.ScreenHeight());
+            engine::InputSystem::Get().StartReplay(std::move(replay));
             std::printf("motel: replaying the input of %s\n", options.replayFile.c_str());
         }
     } catch (const std::exception& error) {
@@ -136,6 +143,11 @@ int RunWindowed(const app::Options& options) {
     if (!PrepareEngine(engine, options)) return 2;
     engine::DesktopSettings desktop;
     desktop.phone = options.phone;
+    // A replay opens the window at the size it was recorded at (the phone has its own).
+    if (const engine::InputReplayer* replay = engine::InputSystem::Get().Replay(); replay && !options.phone) {
+        desktop.width = replay->ScreenWidth();
+        desktop.height = replay->ScreenHeight();
+    }
     if (!options.screenshotFile.empty()) desktop.screenshot = options.screenshotFile;
     desktop.seconds = options.seconds;
     desktop.frames = options.frames;

@@ -125,8 +125,10 @@ InputReplayer InputReplayer::Parse(std::string_view text, const std::string& fil
 
     if (!parser.NextLine(words) || words.size() != 3 || words[0] != "screen" ||
         !ParseInteger(words[1], replay._screenWidth) || !ParseInteger(words[2], replay._screenHeight) ||
-        replay._screenWidth <= 0 || replay._screenHeight <= 0) {
-        parser.Fail("expected 'screen <width> <height>' with two positive whole numbers");
+        replay._screenWidth <= 0 || replay._screenHeight <= 0 || replay._screenWidth > kMaxScreenSide ||
+        replay._screenHeight > kMaxScreenSide) {
+        parser.Fail("expected 'screen <width> <height>' with two whole numbers from 1 to " +
+                    std::to_string(kMaxScreenSide));
     }
 
     std::int64_t lastFrame = 1;

@@ -39,6 +39,8 @@ public:
         PointerEvent event;
     };
 
+    // The largest screen side a recording may name, in pixels.
+    static constexpr int kMaxScreenSide = 16384;
     // The largest recording Load reads: hours of play at a few events a frame fit in it.
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(64) << 20;
 

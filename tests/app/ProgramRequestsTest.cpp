@@ -94,6 +94,34 @@ TEST_F(ProgramRequestsTest, APictureThatCannotBeWrittenIsAnErrorNamingTheFile) {
     }
 }
 
+TEST_F(ProgramRequestsTest, ARecordingNamesTheWindowItWasMadeIn) {
+    struct Case {
+        const char* window;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"", "screen 1280 720\n"}, Case{"--phone", "screen 400 866\n"}}) {
+        SCOPED_TRACE(c.window);
+        const fs::path record = root / "session.input";
+        const ProgramRun run = RunProgram("--screenshot '" + (root / "shot.png").string() + "' --frames 3 " +
+                                          c.window + " --record '" + record.string() + "'" + DataDir());
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::ifstream in(record);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), std::string("motel-input 1\n") + c.screen);
+        // Played back headless, or in a window of the same kind, it plays on the same screen.
+        for (const std::string& replay :
+             {std::string("--headless"),
+              "--screenshot '" + (root / "again.png").string() + "' " + c.window}) {
+            SCOPED_TRACE(replay);
+            const ProgramRun again =
+                RunProgram(replay + " --frames 3 --replay '" + record.string() + "'" + DataDir());
+            EXPECT_EQ(again.status, 0) << again.output;
+            EXPECT_FALSE(Contains(again.output, "was recorded on a")) << again.output;
+        }
+    }
+}
+
 // The bot's run without --data-dir plays on a save folder of its own, "motel-autoplay-<pid>";
 // a run that was killed leaves it behind, and the next run clears it away.
 TEST_F(ProgramRequestsTest, TheBotClearsTheSaveFoldersOfKilledRuns) {
