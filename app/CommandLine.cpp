@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace app {
 namespace {
@@ -14,6 +15,13 @@ struct OptionRule {
     const char* help;
     std::function<std::string(Options&, const std::string&)> apply;  // returns an error or ""
 };
+
+// The longest run the command line takes: far beyond any session, and small enough that the
+// frame counter and the clock's 1/60 s steps stay exact over the whole of it.
+constexpr std::int64_t kMaxWholeSeconds = 1'000'000'000;
+constexpr double kMaxSeconds = static_cast<double>(kMaxWholeSeconds);
+constexpr std::int64_t kMaxFrames = kMaxWholeSeconds * 60;
+constexpr const char* kMaxTimeText = "about 31 years";
 
 template <class T>
 bool ParseWhole(const std::string& text, T& out) {
@@ -28,20 +36,28 @@ const std::vector<OptionRule>& OptionTable() {
              o.headless = true;
              return std::string();
          }},
-        {"--frames", "N", "run N frames, then exit 0",
+        {"--frames", "N", "run N frames (at most 60000000000), then exit 0",
          [](Options& o, const std::string& value) {
              std::int64_t frames = 0;
              if (!ParseWhole(value, frames) || frames < 0) {
                  return "--frames needs a whole number of frames (0 or more), got '" + value + "'";
              }
+             if (frames > kMaxFrames) {
+                 return "--frames takes at most " + std::to_string(kMaxFrames) + " frames (" + kMaxTimeText +
+                        " at 60 frames a second), got '" + value + "'";
+             }
              o.frames = frames;
              return std::string();
          }},
-        {"--seconds", "S", "run S seconds of game time, then exit 0",
+        {"--seconds", "S", "run S seconds of game time (at most 1e9), then exit 0",
          [](Options& o, const std::string& value) {
              double seconds = 0.0;
              if (!ParseWhole(value, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
                  return "--seconds needs a number of seconds (0 or more), got '" + value + "'";
+             }
+             if (seconds > kMaxSeconds) {
+                 return "--seconds takes at most " + std::to_string(kMaxWholeSeconds) + " seconds (" +
+                        kMaxTimeText + "), got '" + value + "'";
              }
              o.seconds = seconds;
              return std::string();
@@ -78,13 +94,14 @@ const std::vector<OptionRule>& OptionTable() {
              o.listPrefs = true;
              return std::string();
          }},
-        {"--record", "FILE", "write this session's input to FILE (to report a bug)",
+        {"--record", "FILE", "write this session's input and screen size to FILE (to report a bug)",
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--record needs a file");
              o.recordFile = value;
              return std::string();
          }},
-        {"--replay", "FILE", "play the input recorded in FILE instead of reading the player's",
+        {"--replay", "FILE",
+         "play the input recorded in FILE (a regular file, at most 64 MiB) instead of the player's",
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--replay needs a file");
              o.replayFile = value;

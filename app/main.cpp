@@ -1,14 +1,21 @@
 // The motel game's program: reads the command line, sets up the engine and runs the stage.
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -18,7 +25,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputReplayer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/InterfaceInput.h"
@@ -75,7 +85,11 @@ bool StartInputRecording(const app::Options& options) {
             engine::Input::StartRecording(options.recordFile);
             std::printf("motel: recording the input to %s\n", options.recordFile.c_str());
         } else if (!options.replayFile.empty()) {
-            engine::Input::StartReplay(options.replayFile);
+            engine::InputReplayer replay = engine::InputReplayer::Load(options.replayFile);
+            // A headless run has no screen of its own: it plays on the one the input was recorded
+            // on, so that the interface is laid out as it was and every tap lands where it did.
+            if (options.headless) engine::Screen::SetSize(replay.ScreenWidth(), replay.ScreenHeight());
+            engine::InputSystem::Get().StartReplay(std::move(replay));
             std::printf("motel: replaying the input of %s\n", options.replayFile.c_str());
         }
     } catch (const std::exception& error) {
@@ -129,6 +143,11 @@ int RunWindowed(const app::Options& options) {
     if (!PrepareEngine(engine, options)) return 2;
     engine::DesktopSettings desktop;
     desktop.phone = options.phone;
+    // A replay opens the window at the size it was recorded at (the phone has its own).
+    if (const engine::InputReplayer* replay = engine::InputSystem::Get().Replay(); replay && !options.phone) {
+        desktop.width = replay->ScreenWidth();
+        desktop.height = replay->ScreenHeight();
+    }
     if (!options.screenshotFile.empty()) desktop.screenshot = options.screenshotFile;
     desktop.seconds = options.seconds;
     desktop.frames = options.frames;
@@ -237,14 +256,51 @@ int RunHeadless(const app::Options& options) {
     return status;
 }
 
+// The bot's save folders are "motel-autoplay-<pid>" in the temporary folder.
+constexpr std::string_view kThrowawayPrefix = "motel-autoplay-";
+
+// The process id a folder of the bot's is named after; none for any other name.
+std::optional<pid_t> ThrowawayOwner(const std::string& name) {
+    if (name.rfind(kThrowawayPrefix, 0) != 0) return std::nullopt;
+    const char* digits = name.c_str() + kThrowawayPrefix.size();
+    const char* end = name.c_str() + name.size();
+    long long pid = 0;
+    auto [last, error] = std::from_chars(digits, end, pid);
+    if (error != std::errc() || last != end || digits == end || *digits == '0' || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// A run that was killed leaves its folder behind: the folders of runs whose process is gone go
+// now. Only this user's folders of the bot's own name, and never one whose process still lives
+// (kill(pid, 0) fails with ESRCH only for a process that is not there).
+void RemoveStaleThrowawayDirs(const std::filesystem::path& temp) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(temp, error), end; !error && it != end; it.increment(error)) {
+        const std::optional<pid_t> owner = ThrowawayOwner(it->path().filename().string());
+        if (!owner || *owner == ::getpid()) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+            continue;
+        }
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(it->path(), ignored);
+    }
+}
+
 // The bot plays on a save of its own unless told where the saves are: it neither reads the
-// player's progress (so a run repeats) nor overwrites it. The folder goes when the run ends.
+// player's progress (so a run repeats) nor overwrites it. The folder goes when the run ends,
+// and a killed run's folder at the next run's start.
 class ThrowawayDataDir {
 public:
     explicit ThrowawayDataDir(app::Options& options) {
         if (!options.autoplay || !options.dataDir.empty()) return;
-        _path = std::filesystem::temp_directory_path() /
-                ("motel-autoplay-" + std::to_string(static_cast<long long>(::getpid())));
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        RemoveStaleThrowawayDirs(temp);
+        _path = temp / (std::string(kThrowawayPrefix) + std::to_string(static_cast<long long>(::getpid())));
         std::error_code error;
         std::filesystem::remove_all(_path, error);
         options.dataDir = _path;

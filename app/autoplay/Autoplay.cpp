@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -756,6 +757,9 @@ void Autoplay::Decide(double now) {
 // Acting
 
 void Autoplay::AfterLateUpdate() {
+    // A stage that could not be built is not played: its parts and its progress may be missing,
+    // and the program stops with the reason.
+    if (engine::Application::FatalError()) return;
     if (_surveyPending && !SurveyScene()) return;
     if (!_game) return;
     const double now = engine::Engine::Current().GameTime();

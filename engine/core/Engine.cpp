@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -56,25 +58,34 @@ void Engine::RunFrame() {
 
     // 1. Clocks: real time from the clock, game time from the clamped and scaled step.
     AdvanceTime();
-    // 2. Input and other platform state for this frame.
-    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.EarlyUpdate(); });
-    // 3. Start for everything woken since the last frame, before it gets any other call.
-    RunPendingStarts();
-    // 4. As many fixed physics steps as game time asks: FixedUpdate, then the physics step
-    //    with its trigger contacts.
-    RunFixedSteps();
-    // 5. Start for whatever the physics steps made, so it gets its first Update now.
-    RunPendingStarts();
-    // 6. Update.
-    RunBehaviours(Phase::Update);
-    // 7. Tweens, then delayed and named calls that are due.
-    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AfterUpdate(); });
-    _scheduler.RunDue(_time, _frameCount);
-    // 8. LateUpdate, then the cameras settle.
-    RunBehaviours(Phase::LateUpdate);
-    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AfterLateUpdate(); });
-    // 9. Drawing.
-    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
+    // A fatal error (a stage that could not be built, say) ends the frame at the step that
+    // reported it: nothing after it runs on the half-made world, and the program shows why.
+    const auto stopped = [] { return Application::FatalError().has_value(); };
+    const std::function<void()> steps[] = {
+        // 2. Input and other platform state for this frame.
+        [&] { ForEachSubsystem([&](Subsystem& subsystem) { subsystem.EarlyUpdate(); }); },
+        // 3. Start for everything woken since the last frame, before it gets any other call.
+        [&] { RunPendingStarts(); },
+        // 4. As many fixed physics steps as game time asks: FixedUpdate, then the physics step
+        //    with its trigger contacts.
+        [&] { RunFixedSteps(); },
+        // 5. Start for whatever the physics steps made, so it gets its first Update now.
+        [&] { RunPendingStarts(); },
+        // 6. Update.
+        [&] { RunBehaviours(Phase::Update); },
+        // 7. Tweens, then delayed and named calls that are due.
+        [&] { ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AfterUpdate(); }); },
+        [&] { _scheduler.RunDue(_time, _frameCount); },
+        // 8. LateUpdate, then the cameras settle.
+        [&] { RunBehaviours(Phase::LateUpdate); },
+        [&] { ForEachSubsystem([&](Subsystem& subsystem) { subsystem.AfterLateUpdate(); }); },
+        // 9. Drawing.
+        [&] { ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); }); },
+    };
+    for (const auto& step : steps) {
+        if (stopped()) break;
+        step();
+    }
 
     _inFrame = false;
     // 10. Deferred destruction, then a requested scene load.

@@ -33,12 +33,19 @@ public:
     static constexpr int kFormatVersion = 1;
     static constexpr const char* kFormatName = "motel-input";
 
-    // Creates (or truncates) the file and writes the header; a file that cannot be written
-    // throws std::runtime_error naming it.
+    // Creates (or truncates) the file; a file that cannot be written throws std::runtime_error
+    // naming it. The header waits for WriteHeader: the screen's size is known once the window
+    // is open, which may be after recording was asked for.
+    explicit InputRecorder(std::filesystem::path file);
+    // The same, with the header written at once.
     InputRecorder(std::filesystem::path file, int screenWidth, int screenHeight);
 
-    // The events applied in `frame` (counted from 1). Frames without events write nothing;
-    // what was written is flushed, so a crash keeps the input that led to it.
+    // The format's line and the screen the positions are taken on; once, before any event.
+    void WriteHeader(int screenWidth, int screenHeight);
+    bool HeaderWritten() const { return _headerWritten; }
+
+    // The events applied in `frame` (counted from 1), after the header. Frames without events
+    // write nothing; what was written is flushed, so a crash keeps the input that led to it.
     void Write(std::int64_t frame, const std::vector<PointerEvent>& events);
 
     const std::filesystem::path& File() const { return _file; }
@@ -46,6 +53,7 @@ public:
 private:
     std::filesystem::path _file;
     std::ofstream _out;
+    bool _headerWritten = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
@@ -77,12 +77,31 @@ std::string Quoted(std::string_view word) {
 }  // namespace
 
 InputReplayer InputReplayer::Load(const std::filesystem::path& file) {
+    // Only a file of its own: a pipe would wait for ever, a device (/dev/zero) never ends.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) {
+        throw InputRecordingError(file.string(), 0, "cannot open the input recording");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw InputRecordingError(file.string(), 0, "an input recording must be a regular file");
+    }
+    const std::string tooLarge = "an input recording may be at most " + std::to_string(kMaxFileBytes >> 20) +
+                                 " MiB; this one is larger";
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kMaxFileBytes) throw InputRecordingError(file.string(), 0, tooLarge);
+
     std::ifstream in(file, std::ios::binary);
     if (!in) throw InputRecordingError(file.string(), 0, "cannot open the input recording");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in pieces up to the limit, in case the file grows while it is read.
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) throw InputRecordingError(file.string(), 0, tooLarge);
+    }
     if (in.bad()) throw InputRecordingError(file.string(), 0, "cannot read the input recording");
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
 }
 
 InputReplayer InputReplayer::Parse(std::string_view text, const std::string& fileName) {
@@ -106,8 +125,10 @@ InputReplayer InputReplayer::Parse(std::string_view text, const std::string& fil
 
     if (!parser.NextLine(words) || words.size() != 3 || words[0] != "screen" ||
         !ParseInteger(words[1], replay._screenWidth) || !ParseInteger(words[2], replay._screenHeight) ||
-        replay._screenWidth <= 0 || replay._screenHeight <= 0) {
-        parser.Fail("expected 'screen <width> <height>' with two positive whole numbers");
+        replay._screenWidth <= 0 || replay._screenHeight <= 0 || replay._screenWidth > kMaxScreenSide ||
+        replay._screenHeight > kMaxScreenSide) {
+        parser.Fail("expected 'screen <width> <height>' with two whole numbers from 1 to " +
+                    std::to_string(kMaxScreenSide));
     }
 
     std::int64_t lastFrame = 1;

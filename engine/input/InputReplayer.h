@@ -39,7 +39,13 @@ public:
         PointerEvent event;
     };
 
-    // Throws InputRecordingError for a file that is missing, unreadable or malformed.
+    // The largest screen side a recording may name, in pixels.
+    static constexpr int kMaxScreenSide = 16384;
+    // The largest recording Load reads: hours of play at a few events a frame fit in it.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(64) << 20;
+
+    // Throws InputRecordingError for a file that is missing, unreadable, not a regular file
+    // (a pipe, a device), larger than kMaxFileBytes or malformed.
     static InputReplayer Load(const std::filesystem::path& file);
     // `fileName` only names the source in error messages.
     static InputReplayer Parse(std::string_view text, const std::string& fileName);

@@ -80,11 +80,20 @@ void InputSystem::SetMultiTouchEnabled(bool enabled) {
 }
 
 void InputSystem::StartRecording(const std::filesystem::path& file) {
-    _recorder = std::make_unique<InputRecorder>(file, Screen::Width(), Screen::Height());
+    // The header goes out with the first recorded frame, on the screen that frame is played on
+    // (the desktop's window opens after the program asked to record).
+    _recorder = std::make_unique<InputRecorder>(file);
     _recordedFrames = 0;
 }
 
 void InputSystem::StopRecording() {
+    if (_recorder && !_recorder->HeaderWritten()) {
+        try {
+            _recorder->WriteHeader(Screen::Width(), Screen::Height());
+        } catch (const std::exception& error) {
+            Log::Error("input", error.what());
+        }
+    }
     _recorder.reset();
 }
 
@@ -93,13 +102,6 @@ void InputSystem::StartReplay(const std::filesystem::path& file) {
 }
 
 void InputSystem::StartReplay(InputReplayer replay) {
-    if (replay.ScreenWidth() != Screen::Width() || replay.ScreenHeight() != Screen::Height()) {
-        Log::Warning("input", replay.FileName() + " was recorded on a " +
-                                  std::to_string(replay.ScreenWidth()) + " x " +
-                                  std::to_string(replay.ScreenHeight()) + " screen, this one is " +
-                                  std::to_string(Screen::Width()) + " x " + std::to_string(Screen::Height()) +
-                                  ": the pointer lands elsewhere and the run will differ");
-    }
     _queue.clear();
     _replay.emplace(std::move(replay));
     _replayedFrames = 0;
@@ -112,6 +114,16 @@ void InputSystem::StopReplay() {
 void InputSystem::EarlyUpdate() {
     BeginFrame();
     if (_replay) {
+        // Checked on the first replayed frame, when the screen is the one played on.
+        if (_replayedFrames == 0 &&
+            (_replay->ScreenWidth() != Screen::Width() || _replay->ScreenHeight() != Screen::Height())) {
+            Log::Warning("input", _replay->FileName() + " was recorded on a " +
+                                      std::to_string(_replay->ScreenWidth()) + " x " +
+                                      std::to_string(_replay->ScreenHeight()) + " screen, this one is " +
+                                      std::to_string(Screen::Width()) + " x " +
+                                      std::to_string(Screen::Height()) +
+                                      ": the pointer lands elsewhere and the run will differ");
+        }
         std::vector<PointerEvent> events = _replay->TakeFrame(++_replayedFrames);
         _queue.insert(_queue.end(), events.begin(), events.end());
         if (_replay->Finished()) {
@@ -125,6 +137,14 @@ void InputSystem::EarlyUpdate() {
     while (applied < _queue.size() && Apply(_queue[applied])) ++applied;
     RebuildTouches();
 
+    if (_recorder && !_recorder->HeaderWritten()) {
+        try {
+            _recorder->WriteHeader(Screen::Width(), Screen::Height());
+        } catch (const std::exception& error) {
+            Log::Error("input", error.what());
+            _recorder.reset();
+        }
+    }
     if (_recorder) {
         std::vector<PointerEvent> events(_queue.begin(),
                                          _queue.begin() + static_cast<std::ptrdiff_t>(applied));

@@ -73,6 +73,8 @@ public:
     void StartReplay(InputReplayer replay);
     void StopReplay();
     bool IsReplaying() const { return _replay.has_value(); }
+    // The running replay; none when there is none.
+    const InputReplayer* Replay() const { return _replay ? &*_replay : nullptr; }
 
     void EarlyUpdate() override;
     // Going to the background releases whatever is held (buttons up, touches canceled) in

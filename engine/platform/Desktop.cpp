@@ -151,6 +151,8 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
                     renderer.DrawFrame();
                     if (Screenshot::Capture(*context, *settings.screenshot, error)) {
                         std::printf("motel: wrote %s\n", settings.screenshot->c_str());
+                    } else {
+                        std::fprintf(stderr, "motel: %s\n", error.c_str());
                     }
                 }
                 break;

@@ -125,7 +125,11 @@ void Game::Awake() {
 }
 
 void Game::OnApplicationPause(bool paused) {
-    if (paused) Store::PermanentStore::Instance().Save();
+    if (paused && _savesProgress) Store::PermanentStore::Instance().Save();
+}
+
+void Game::OnApplicationQuit() {
+    if (_savesProgress) Store::PermanentStore::Instance().Save();
 }
 
 void Game::SavePermanentStore() {
@@ -211,6 +215,7 @@ void Game::SetUpStage() {
     if (PermanentStore::Instance().customerMove->vipEnable) OpenVip();
     SkinStage(s);
     InvokeRepeating("SavePermanentStore", 1.0f, 1.0f);
+    _savesProgress = true;
 }
 
 void Game::FillPools() {

@@ -184,7 +184,10 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Going to the background and quitting save the progress, so that the store's flush that
+    // follows writes the latest state (nothing is lost to a clean quit).
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     // The set-up at creation, in its order; throws where it has to stop.
@@ -204,6 +207,9 @@ private:
     Customer* TakeCustomer(const engine::Template& original, engine::Transform* parent, bool withCollider);
 
     Store::PermanentStore* _permanentStore = nullptr;
+    // The set-up went through and the progress is saved from now on; a stage that could not
+    // be built never writes over the player's progress.
+    bool _savesProgress = false;
     int _nowStageNum = 0;
     std::vector<AreaEntry> areaList;
     std::vector<Bed*> bedList;

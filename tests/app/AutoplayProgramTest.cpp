@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/storage/JsonValue.h"
 #include "tests/support/Program.h"
@@ -90,6 +97,70 @@ TEST_F(AutoplayProgramTest, AReportWithoutTheBotIsRefused) {
     EXPECT_NE(run.output.find("--report writes the bot's report: it needs --autoplay"), std::string::npos)
         << run.output;
     EXPECT_FALSE(fs::exists(root / "report.json"));
+}
+
+// Stopped by SIGTERM (a service manager, a CI time-out) in the middle of play, the run saves
+// the progress of its last frame: the money saved is the money the bot's report ends on, not
+// the once-a-second save before it. Stopped at a few moments after the first minute (a signal
+// comes when it comes: some of them fall just after a payment).
+TEST_F(AutoplayProgramTest, AStopBySigtermSavesTheProgressOfTheLastFrame) {
+    for (int moment = 0; moment < 6; ++moment) {
+        SCOPED_TRACE(moment);
+        const fs::path folder = root / std::to_string(moment);
+        const fs::path data = folder / "data";
+        const fs::path report = folder / "report.json";
+        fs::create_directories(folder);
+        const std::string program = MOTEL_PROGRAM;
+        const std::vector<std::string> args = {
+            program, "--headless", "--autoplay",  "--seconds", "600",          "--seed",
+            "3",     "--data-dir", data.string(), "--report",  report.string()};
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::vector<char*> argv;
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // Once the bot has played a minute, stop it a little later while it plays on.
+        const std::string line = ", 1:00 played\n";
+        std::string output;
+        bool signalled = false;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+            output.append(buffer, static_cast<std::size_t>(n));
+            if (!signalled && output.find(line) != std::string::npos) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(23 * moment));
+                ::kill(child, SIGTERM);
+                signalled = true;
+            }
+        }
+        ::close(out[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(signalled) << output;
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+
+        const engine::JsonValue json = engine::JsonValue::Parse(Read(report));
+        EXPECT_LT(json.At("run").At("simulatedSeconds").AsDouble(), 600.0) << "it stopped on the signal";
+        // What the character holds at the end: what it started with, plus earned, less spent.
+        const engine::JsonValue& stages = json.At("stages");
+        const engine::JsonValue& stage = stages.At(stages.Size() - 1);
+        const int money = stage.At("moneyCurve").At(0).At("money").AsInt() + stage.At("moneyEarned").AsInt() -
+                          stage.At("moneySpent").AsInt();
+        const ProgramRun saved = RunProgram("--print-pref PermanentStore --data-dir '" + data.string() + "'");
+        ASSERT_EQ(saved.status, 0) << saved.output;
+        EXPECT_NE(saved.output.find("\"stock\":{\"money\":" + std::to_string(money) + ","), std::string::npos)
+            << "money " << money << " in " << saved.output;
+    }
 }
 
 }  // namespace

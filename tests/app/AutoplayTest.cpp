@@ -20,6 +20,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/Game.h"
 #include "game/core/ItemTypeExtension.h"
@@ -438,6 +439,42 @@ TEST(AutoplayReportTest, TotalsAddTheStagesUpAndTheSummaryTellsTheVipGuests) {
                      "VIP guests came (3 served, 1 gave up), 2 tips collected\n"),
         std::string::npos)
         << summary;
+}
+
+// Going to the background and quitting write the money just earned, not the save of up to a
+// second before: the moment the bot's money changes (and the once-a-second save has not yet
+// caught it), the app pauses or quits, and the file on disk holds the new sum.
+TEST_F(AutoplayTest, PauseAndQuitSaveTheProgressOfTheLastFrameToDisk) {
+    const fs::path assets = SmallMotelAssets();
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        int lastMoney = 0;
+        bool checked = false;
+        Run(assets, 4, 180.0, "", [&](app::Autoplay& bot) {
+            const int money = bot.Money();
+            if (money == lastMoney) return false;
+            lastMoney = money;
+            const std::string held = "\"stock\":{\"money\":" + std::to_string(money) + ",";
+            const fs::path file = engine::Prefs::Store().FilePath();
+            const auto onDisk = [&file] {
+                const engine::KeyValueStore saved(file, engine::KeyValueAccess::ReadOnly);
+                return saved.GetString(Store::PermanentStore::PrefsKey);
+            };
+            // The once-a-second save took it this very frame: wait for a change it has not seen.
+            if (onDisk().find(held) != std::string::npos) return false;
+            engine::Engine& engine = engine::Engine::Current();
+            if (quit) {
+                engine.Shutdown();
+            } else {
+                engine.SetApplicationPaused(true);
+            }
+            const std::string saved = onDisk();
+            EXPECT_NE(saved.find(held), std::string::npos) << held << " in " << saved;
+            checked = true;
+            return true;
+        });
+        EXPECT_TRUE(checked) << "the bot never earned money";
+    }
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         {"frames", {"--frames", "120"}, With([](Options& o) { o.frames = 120; })},
         {"no frames at all", {"--frames", "0"}, With([](Options& o) { o.frames = 0; })},
         {"many frames", {"--frames", "9000000000"}, With([](Options& o) { o.frames = 9000000000; })},
+        {"the longest run in frames", {"--frames", "60000000000"}, With([](Options& o) {
+             o.frames = 60000000000;
+         })},
+        {"the longest run in seconds", {"--seconds", "1e9"}, With([](Options& o) { o.seconds = 1e9; })},
         {"seconds", {"--seconds", "2.5"}, With([](Options& o) { o.seconds = 2.5; })},
         {"whole seconds", {"--seconds", "60"}, With([](Options& o) { o.seconds = 60.0; })},
         {"no seconds at all", {"--seconds", "0"}, With([](Options& o) { o.seconds = 0.0; })},
@@ -149,6 +153,11 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
         {{"--seconds", "nan"}, "--seconds needs a number"},
         {{"--seconds", "inf"}, "--seconds needs a number"},
         {{"--seconds", "1e999"}, "--seconds needs a number"},
+        // Too long for the frame counter and the clock: the run would never end.
+        {{"--seconds", "1e300"}, "--seconds takes at most 1000000000 seconds (about 31 years), got '1e300'"},
+        {{"--seconds", "1000000000.5"}, "--seconds takes at most 1000000000 seconds"},
+        {{"--frames", "60000000001"}, "--frames takes at most 60000000000 frames"},
+        {{"--frames", "9223372036854775807"}, "--frames takes at most 60000000000 frames"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, got '-1'"},
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--seed", "0x10"}, "--seed needs a whole number"},

@@ -119,6 +119,10 @@ TEST_F(StageProgramTest, ABrokenTableStopsTheRunNamingTheTableAndThePlace) {
          "{\"payload\":[\n  {\"stageNumber\": 1,,}\n]}",
          {"TextAssets/Master/stages", "line 2, column"}},
         {"no payload", "playerGrades", R"({"grades":[]})", {"TextAssets/Master/playerGrades", "\"payload\""}},
+        {"a field of the wrong kind",
+         "playerGrades",
+         "{\"payload\":[\n  {\"grade\": 1, \"speed\": \"fast\"}\n]}",
+         {"TextAssets/Master/playerGrades", "line 2, column 25", "payload[0].speed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,12 +133,17 @@ TEST_F(StageProgramTest, ABrokenTableStopsTheRunNamingTheTableAndThePlace) {
         } else {
             fs::remove(file);
         }
-        const ProgramRun run = Play("3", "--assets '" + assets.string() + "'");
-        EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_TRUE(Contains(run.output, "the game cannot go on: the stage could not be set up"))
-            << run.output;
-        for (const std::string& part : c.named)
-            EXPECT_TRUE(Contains(run.output, part)) << part << ": " << run.output;
+        // By hand and with the bot playing (what a run without a display does): the bot never
+        // reaches into the stage that was not built.
+        for (const char* bot : {"", "--autoplay"}) {
+            SCOPED_TRACE(bot);
+            const ProgramRun run = Play("3", "--assets '" + assets.string() + "' " + bot);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_TRUE(Contains(run.output, "the game cannot go on: the stage could not be set up"))
+                << run.output;
+            for (const std::string& part : c.named)
+                EXPECT_TRUE(Contains(run.output, part)) << part << ": " << run.output;
+        }
         fs::remove_all(assets);
     }
 }

@@ -3,6 +3,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/render/gl/GlContext.h"
@@ -28,8 +30,30 @@ bool Screenshot::WritePng(const std::filesystem::path& file, const std::vector<C
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), width * 4)) {
-        error = "the picture could not be written to " + file.string();
+    // Encoded in memory, then written with every step checked: a full disk or a device that
+    // takes nothing (/dev/full) must not pass for a picture written.
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), width * 4)) {
+        error = "the picture could not be encoded for " + file.string();
+        return false;
+    }
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write the picture " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    const bool flushed = written && std::fflush(out) == 0;
+    const int failure = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !flushed || !closed) {
+        error = "cannot write the picture " + file.string() + ": " +
+                std::strerror(written && flushed ? errno : failure);
         return false;
     }
     return true;

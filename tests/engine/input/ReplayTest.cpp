@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"not_a_recording", "frames 1\n", 1, "not an input recording"},
         BadFile{"newer_version", "# made tomorrow\nmotel-input 2\n", 2, "format version 2"},
         BadFile{"no_screen", "motel-input 1\n1 mouse-down 0 1 1\n", 2, "screen"},
+        BadFile{"screen_too_large", "motel-input 1\nscreen 1080 20000\n", 2, "from 1 to 16384"},
         BadFile{"unknown_event", "motel-input 1\nscreen 1080 1920\n\n# taps\n4 mouse-dwn 0 1 1\n", 5,
                 "unknown event 'mouse-dwn'"},
         BadFile{"missing_value", "motel-input 1\r\nscreen 1080 1920\r\n1 touch-began 3 1\r\n", 3,

@@ -113,14 +113,23 @@ TEST_F(DesktopTest, NoWindowMeansExitCodeOneWithTheReason) {
 }
 
 TEST_F(DesktopTest, AnUnwritablePictureIsExitCodeOne) {
-    engine::Engine engine(engine::EngineSettings{std::make_shared<engine::ManualClock>()});
-    engine::DesktopSettings desktop;
-    desktop.screenshot = std::filesystem::path("/proc/no-such-place/shot.png");
-    desktop.width = 32;
-    desktop.height = 32;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(engine::RunDesktop(engine, desktop), 1);
-    testing::internal::GetCapturedStderr();
+    // A folder that cannot be made, and a device that takes no byte (the write or the flush
+    // fails, not the opening).
+    for (const char* file : {"/proc/no-such-place/shot.png", "/dev/full"}) {
+        SCOPED_TRACE(file);
+        engine::Engine engine(engine::EngineSettings{std::make_shared<engine::ManualClock>()});
+        engine::DesktopSettings desktop;
+        desktop.screenshot = std::filesystem::path(file);
+        desktop.width = 32;
+        desktop.height = 32;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(engine::RunDesktop(engine, desktop), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find(std::string("cannot write the picture ") + file), std::string::npos) << said;
+        EXPECT_EQ(printed.find("wrote"), std::string::npos) << printed;
+    }
 }
 
 TEST_F(DesktopTest, PhoneScreenIsPortraitWithItsSafeArea) {

@@ -1,0 +1,164 @@
+// What the program does with requests it cannot carry out as asked: a run too long to count, a
+// replay that is not a file of its own, a picture that cannot be written. And what it leaves
+// behind: a recording that names the window it was made in, no save folders of killed runs.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/input/InputReplayer.h"
+#include "tests/support/Program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::ProgramRun;
+using test::RunProgram;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class ProgramRequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("motel-requests-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        data = root / "data";
+        // Pictures are drawn off screen, display or not.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string DataDir() const { return " --data-dir '" + data.string() + "'"; }
+
+    fs::path root;
+    fs::path data;
+};
+
+TEST_F(ProgramRequestsTest, ARunTooLongForTheFrameCounterIsRefused) {
+    for (const char* limit : {"--seconds 1e300", "--seconds 2e9", "--frames 100000000000"}) {
+        SCOPED_TRACE(limit);
+        const ProgramRun run = RunProgram(std::string("--headless ") + limit + DataDir());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(Contains(run.output, "takes at most")) << run.output;
+        EXPECT_TRUE(Contains(run.output, "about 31 years")) << run.output;
+        EXPECT_FALSE(fs::exists(data)) << "nothing ran";
+    }
+}
+
+TEST_F(ProgramRequestsTest, AReplayMustBeARegularFileOfBoundedSize) {
+    const fs::path fifo = root / "input.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = root / "huge.input";
+    { std::ofstream(huge) << "motel-input 1\nscreen 1080 1920\n"; }
+    fs::resize_file(huge, engine::InputReplayer::kMaxFileBytes + 1);  // sparse: no disk used
+    struct Case {
+        fs::path file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {fifo, "an input recording must be a regular file"},
+        {"/dev/zero", "an input recording must be a regular file"},
+        {root, "an input recording must be a regular file"},
+        {huge, "an input recording may be at most 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const ProgramRun run =
+            RunProgram("--headless --frames 5 --replay '" + c.file.string() + "'" + DataDir());
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.file.string() + ": " + c.said)) << run.output;
+    }
+}
+
+TEST_F(ProgramRequestsTest, APictureThatCannotBeWrittenIsAnErrorNamingTheFile) {
+    for (const char* file : {"/dev/full", "/proc/no-such-place/shot.png"}) {
+        SCOPED_TRACE(file);
+        const ProgramRun run = RunProgram(std::string("--screenshot '") + file + "' --frames 2" + DataDir());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Contains(run.output, std::string("cannot write the picture ") + file)) << run.output;
+        EXPECT_FALSE(Contains(run.output, "wrote")) << run.output;
+    }
+}
+
+TEST_F(ProgramRequestsTest, ARecordingNamesTheWindowItWasMadeIn) {
+    struct Case {
+        const char* window;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"", "screen 1280 720\n"}, Case{"--phone", "screen 400 866\n"}}) {
+        SCOPED_TRACE(c.window);
+        const fs::path record = root / "session.input";
+        const ProgramRun run = RunProgram("--screenshot '" + (root / "shot.png").string() + "' --frames 3 " +
+                                          c.window + " --record '" + record.string() + "'" + DataDir());
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::ifstream in(record);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), std::string("motel-input 1\n") + c.screen);
+        // Played back headless, or in a window of the same kind, it plays on the same screen.
+        for (const std::string& replay :
+             {std::string("--headless"),
+              "--screenshot '" + (root / "again.png").string() + "' " + c.window}) {
+            SCOPED_TRACE(replay);
+            const ProgramRun again =
+                RunProgram(replay + " --frames 3 --replay '" + record.string() + "'" + DataDir());
+            EXPECT_EQ(again.status, 0) << again.output;
+            EXPECT_FALSE(Contains(again.output, "was recorded on a")) << again.output;
+        }
+    }
+}
+
+// The bot's run without --data-dir plays on a save folder of its own, "motel-autoplay-<pid>";
+// a run that was killed leaves it behind, and the next run clears it away.
+TEST_F(ProgramRequestsTest, TheBotClearsTheSaveFoldersOfKilledRuns) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string deadName = "motel-autoplay-" + std::to_string(dead);
+    const fs::path temp = root / "tmp";
+    const fs::path stale = temp / deadName;
+    fs::create_directories(stale / "nested");
+    std::ofstream(stale / "nested" / "prefs.sqlite3") << "left behind";
+    // Not the bot's, or not of a dead run: they stay.
+    const fs::path live = temp / ("motel-autoplay-" + std::to_string(::getpid()));
+    const fs::path otherName = temp / (deadName + "-notes");
+    const fs::path notAFolder = temp / ("motel-autoplay-" + std::to_string(dead + 1));
+    fs::create_directories(live);
+    fs::create_directories(otherName);
+    std::ofstream(notAFolder) << "a file";
+
+    const char* previous = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("TMPDIR", temp.c_str(), 1);
+    const ProgramRun run = RunProgram("--headless --autoplay --frames 2");
+    if (saved) {
+        setenv("TMPDIR", saved->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "saves in " + temp.string() + "/motel-autoplay-")) << run.output;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live)) << "its process lives";
+    EXPECT_TRUE(fs::exists(otherName));
+    EXPECT_TRUE(fs::exists(notAFolder));
+    // And the run's own folder went when it ended: only the three kept ones are left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 3);
+}
+
+}  // namespace
