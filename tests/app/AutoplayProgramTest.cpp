@@ -17,6 +17,7 @@
 
 #include "engine/storage/JsonValue.h"
 #include "tests/support/Program.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ using test::RunProgram;
 class AutoplayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("motel-autoplay-program-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = test::TestTempPath("motel-autoplay-program");
         fs::remove_all(root);
         fs::create_directories(root);
     }

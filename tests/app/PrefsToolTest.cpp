@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/storage/Prefs.h"
 #include "tests/support/Program.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ using test::RunProgram;
 class PrefsToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() /
-               ("motel-prefs-tool-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        data = test::TestTempPath("motel-prefs-tool");
         fs::remove_all(data);
     }
     void TearDown() override { fs::remove_all(data); }

@@ -13,6 +13,7 @@
 
 #include "engine/storage/Prefs.h"
 #include "tests/support/Program.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ bool Contains(const std::string& text, const std::string& part) {
 class StageProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-stage-run-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-stage-run");
         fs::remove_all(_root);
         fs::create_directories(_root);
         data = _root / "data";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ using engine::Resources;
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-resources-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-resources");
         fs::remove_all(_root);
         assets = _root / "assets";
         fs::create_directories(assets / "TextAssets/Master");

@@ -28,6 +28,7 @@
 #include "game/guests/Customer.h"
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -166,8 +167,7 @@ protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         _root =
-            fs::temp_directory_path() /
-            ("motel-setup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            test::TestTempPath("motel-setup");
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
         _previousAssets = engine::Application::AssetsPath();

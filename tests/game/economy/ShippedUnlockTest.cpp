@@ -15,6 +15,7 @@
 #include "game/store/PermanentStore.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ protected:
         test::ShippedStageTest::SetUp();
         // What the purchase reports stays in the test's own folder.
         _previousData = engine::Application::PersistentDataPath();
-        _data = std::filesystem::temp_directory_path() /
-                ("motel-unlocks-shipped-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _data = test::TestTempPath("motel-unlocks-shipped");
         std::filesystem::create_directories(_data);
         engine::Application::SetPersistentDataPath(_data);
         engine->LoadScene(scene::kStageScene);

@@ -19,6 +19,7 @@
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ using Store::ConfigStore;
 class ConfigPanelTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-ui");
         fs::remove_all(_root);
         fs::create_directories(_root);
         engine::Prefs::Open(_root / "prefs.sqlite3");
