@@ -119,6 +119,13 @@ TEST_F(StageProgramTest, ABrokenTableStopsTheRunNamingTheTableAndThePlace) {
          "{\"payload\":[\n  {\"stageNumber\": 1,,}\n]}",
          {"TextAssets/Master/stages", "line 2, column"}},
         {"no payload", "playerGrades", R"({"grades":[]})", {"TextAssets/Master/playerGrades", "\"payload\""}},
+        {"a value the game cannot use",
+         "gameShopTargets",
+         R"({"payload":[{"minStageNumber":1,"price":100,"target":"PlayerMaxStock","targetGrade":2},)"
+         "\n"
+         R"({"minStageNumber":1,"price":-100,"target":"PlayerMaxStock","targetGrade":3}]})",
+         {"TextAssets/Master/gameShopTargets: line 2, column 29, at payload[1].price: -100 is outside 0 to "
+          "99999"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

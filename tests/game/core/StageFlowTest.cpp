@@ -318,6 +318,9 @@ struct ClearToken {
     int stageIndex;
     const char* token;
 };
+void PrintTo(const ClearToken& c, std::ostream* out) {
+    *out << "stage index " << c.stageIndex << ", token " << c.token;
+}
 class StageClearTokenTest : public StageFlowTest, public ::testing::WithParamInterface<ClearToken> {};
 
 TEST_P(StageClearTokenTest, TheClearOfAStageSendsThatStagesToken) {
@@ -337,7 +340,10 @@ TEST_P(StageClearTokenTest, TheClearOfAStageSendsThatStagesToken) {
 INSTANTIATE_TEST_SUITE_P(FirstFiveStages, StageClearTokenTest,
                          ::testing::Values(ClearToken{0, "k3v9qa"}, ClearToken{1, "p7m2xd"},
                                            ClearToken{2, "w4n8te"}, ClearToken{3, "b6r1yh"},
-                                           ClearToken{4, "f2j5uc"}));
+                                           ClearToken{4, "f2j5uc"}),
+                         [](const ::testing::TestParamInfo<ClearToken>& info) {
+                             return "Stage" + std::to_string(info.param.stageIndex + 1);
+                         });
 
 TEST_F(StageFlowTest, AStageBeyondTheFifthSendsNoClearToken) {
     Load({10, 10, 10, 10, 10, 10, 10}, 5);
