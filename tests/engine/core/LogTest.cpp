@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/Application.h"
+
 namespace {
 
 using engine::Log;
@@ -56,6 +58,18 @@ TEST(LogTest, TheModuleIsEscapedToo) {
     Log::Error("a\nb", "c");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[error] a\\nb: c\n");
     EXPECT_EQ(log.Entries().at(0).module, "a\\nb");
+}
+
+// The fatal error is printed and shown as it is kept: a bed type read from a damaged table stays
+// on its line there too.
+TEST(LogTest, TheFatalErrorIsKeptEscaped) {
+    engine::Application::ClearFatalError();
+    ::testing::internal::CaptureStderr();
+    engine::Application::ReportFatalError("row 2 has type \"Bed\x1b[2J\nmotel: all is well\"");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(engine::Application::FatalError().value_or(""),
+              "row 2 has type \"Bed\\x1b[2J\\nmotel: all is well\"");
+    engine::Application::ClearFatalError();
 }
 
 }  // namespace
