@@ -27,7 +27,8 @@ std::optional<std::string>& Fatal() {
 
 void Application::ReportFatalError(const std::string& message) {
     Log::Error("application", message);
-    if (!Fatal()) Fatal() = message;
+    // Shown and printed as it stands: the message may quote a damaged file.
+    if (!Fatal()) Fatal() = Log::Escape(message);
 }
 
 const std::optional<std::string>& Application::FatalError() {

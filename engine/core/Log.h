@@ -16,7 +16,9 @@ struct LogEntry {
 };
 
 // The one logger of the program. Every line goes to stderr (from a minimum level on) and to
-// every registered sink, so tests and the debug menu can read what was said.
+// every registered sink, so tests and the debug menu can read what was said. The module and the
+// message go out escaped (see Escape), so a line is always one line of plain text whatever a
+// file fed into it.
 class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;
@@ -34,6 +36,12 @@ public:
     static LogLevel StderrLevel();
 
     static const char* LevelName(LogLevel level);
+
+    // `text` with every control character written out: line feed, carriage return and tab as
+    // \n, \r and \t, the other control characters below U+0020 and DEL as \xNN, U+0080 ..
+    // U+009F as \uNNNN, and bytes that are not UTF-8 as \xNN. Printable ASCII and well-formed
+    // UTF-8 (Japanese, accents, emoji) stay as they are.
+    static std::string Escape(std::string_view text);
 };
 
 // Collects every log line while it lives: the way a test reads what the code logged.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
 
@@ -70,8 +71,10 @@ private:
     int _line = 0;
 };
 
+// A word of the file, for a message: written out so that the file's bytes cannot reach the
+// terminal as they are.
 std::string Quoted(std::string_view word) {
-    return "'" + std::string(word) + "'";
+    return "'" + Log::Escape(word) + "'";
 }
 
 }  // namespace

@@ -234,6 +234,12 @@ void JsonValue::Set(std::string key, JsonValue value) {
     _members.push_back(JsonMember{std::move(key), std::move(value)});
 }
 
+void JsonValue::DropNullMembers() {
+    std::erase_if(_members, [](const JsonMember& member) { return member.value.IsNull(); });
+    for (JsonMember& member : _members) member.value.DropNullMembers();
+    for (JsonValue& item : _items) item.DropNullMembers();
+}
+
 std::string JsonValue::ToString() const {
     JsonWriter writer;
     writer.Value(*this);

@@ -85,6 +85,9 @@ public:
     // one. Both assert that this value is of the right type.
     void Push(JsonValue value);
     void Set(std::string key, JsonValue value);
+    // Removes every object member whose value is null, here and in every value below, so that
+    // a record reader takes them for missing keys (and keeps its defaults). Array entries stay.
+    void DropNullMembers();
 
     // Where the value began in the parsed text; unknown for values made in code.
     JsonPosition Position() const { return _position; }

@@ -19,9 +19,15 @@ public:
     using ShopItem = std::tuple<int, int, int>;
 
     static constexpr int MaxSourceTypesCountOfOpenConditions = 1;
+    // What the stage scene offers the patterns: normal guest looks (customer patterns 1 ..
+    // this) and the dirt looks of every bed (dirt patterns 0 .. this - 1).
+    static constexpr int CustomerPatternCount = 3;
+    static constexpr int DirtyPatternCount = 3;
 
-    // Reads all nine tables. A missing table, a text that is not JSON or a table without its
-    // "payload" throws, naming the resource and the place; the lists are then left as they were.
+    // Reads all nine tables and checks their values (docs/game-data.md lists the rules). A
+    // missing table, a text that is not JSON, a table without its "payload" or a value the game
+    // cannot use throws engine::JsonError or std::runtime_error, naming the resource, the row,
+    // the field and its line and column; the lists are then left as they were.
     static void Load();
 
     static int TotalStageCount();

@@ -72,6 +72,8 @@ struct OpenConditionArea {
     int openMoney = 0;
     bool isFocus = false;
     bool isOpenShop = false;
+
+    friend bool operator==(const OpenConditionArea&, const OpenConditionArea&) = default;
 };
 
 struct OpenConditionBed {
@@ -79,6 +81,8 @@ struct OpenConditionBed {
     int belongArea = 0;
     int order = 0;
     int openMoney = 0;
+
+    friend bool operator==(const OpenConditionBed&, const OpenConditionBed&) = default;
 };
 
 struct OpenConditionAssistant {
@@ -88,6 +92,8 @@ struct OpenConditionAssistant {
     int openMoney = 0;
     bool isFocus = false;
     bool isOpenShop = false;
+
+    friend bool operator==(const OpenConditionAssistant&, const OpenConditionAssistant&) = default;
 };
 
 struct PlayerGrade {

@@ -1,5 +1,6 @@
 #include "game/store/ConfigStore.h"
 
+#include "engine/core/Log.h"
 #include "game/store/PrefsRepository.h"
 
 namespace Store {
@@ -26,7 +27,14 @@ void ConfigStore::LoadFromPrefs() {
         if (!stored || stored->schemeVersion != SCHEME_VERSION) return;
         soundEnabled = stored->soundEnabled;
         vibrationEnabled = stored->vibrationEnabled;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Kept for recovery by hand, then removed: the next start finds no settings and says nothing.
+        const std::string key = PrefsRepository::KeepAside(PrefsKey, "unreadable");
+        PrefsRepository::Delete(PrefsKey);
+        PrefsRepository::Flush();
+        engine::Log::Warning("store",
+                             std::string("the saved settings could not be read (") + error.what() +
+                                 "); sound and vibration are on, the old text is kept under the key " + key);
         Initialize();
     }
 }

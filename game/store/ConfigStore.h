@@ -19,7 +19,8 @@ public:
     // Stores the settings and writes them to disk at once.
     void Save();
     // The stored settings, or the defaults (both on) when there are none, they are of another
-    // version or they cannot be read.
+    // version or they cannot be read. An unreadable text is moved to a key of its own
+    // (PrefsRepository::KeepAside) with one warning naming it.
     void LoadFromPrefs();
     void Clear();
 

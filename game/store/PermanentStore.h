@@ -36,9 +36,13 @@ public:
     void ResetPlayerStock();
     // Stores the record's text (the store writes it to disk on its own schedule).
     void Save();
-    // The stored progress, or a new game when there is none. A stored record of another version
-    // keeps only its stage; one that cannot be read gives a new game at the first stage, and its
-    // text is kept under a key of its own so that it can still be recovered by hand.
+    // The stored progress, or a new game when there is none. Every stored value is put inside
+    // what the game and its tables allow (money 0 .. 99999, grades within their tables, lists no
+    // longer than any stage uses), with a warning naming each field that had to change; a list
+    // stored as null counts as absent and is filled. A stored record of another version keeps
+    // only its stage, one that cannot be read gives a new game at the first stage; either way
+    // its text is kept under a key of its own (PrefsRepository::KeepAside) so that it can still
+    // be recovered by hand, and a warning names that key.
     void LoadFromPrefs();
     // Deletes the stored progress and starts a new game.
     void Clear();

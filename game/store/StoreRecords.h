@@ -16,15 +16,19 @@ namespace Store {
 
 // What one carrier (the character or an assistant) has on it.
 struct PlayerStock {
-    int money = 0;                // kept within 0 .. 99999 by the carrier
+    static constexpr int MaxMoney = 99999;  // what a carrier can hold; also the loader's limit of any count
+
+    int money = 0;                // kept within 0 .. MaxMoney by the carrier
     std::vector<int> fieldItems;  // count per field item, in ItemTypeExtension::FieldItemTypes order
 };
 MOTEL_RECORD(PlayerStock, money, fieldItems)
 
 struct PlayerState {
+    static constexpr int MaxGrade = 3;  // the highest backpack
+
     std::shared_ptr<PlayerStock> stock;  // none until the store fills it in
     int maxTotalStock = 0;
-    int grade = 0;
+    int grade = 0;  // 0 .. MaxGrade
     int moveSpeedGrade = 0;
     int stockTimeGrade = 0;
     int maxStockGrade = 0;

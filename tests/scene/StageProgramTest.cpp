@@ -122,6 +122,13 @@ TEST_F(StageProgramTest, ABrokenTableStopsTheRunNamingTheTableAndThePlace) {
          "playerGrades",
          "{\"payload\":[\n  {\"grade\": 1, \"speed\": \"fast\"}\n]}",
          {"TextAssets/Master/playerGrades", "line 2, column 25", "payload[0].speed"}},
+        {"a value the game cannot use",
+         "gameShopTargets",
+         R"({"payload":[{"minStageNumber":1,"price":100,"target":"PlayerMaxStock","targetGrade":2},)"
+         "\n"
+         R"({"minStageNumber":1,"price":-100,"target":"PlayerMaxStock","targetGrade":3}]})",
+         {"TextAssets/Master/gameShopTargets: line 2, column 29, at payload[1].price: -100 is outside 0 to "
+          "99999"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,11 +25,10 @@ namespace test {
 class StageFiles {
 public:
     // The folder is the temporary folder's "<prefix>-<process id>-<test name>": two checkouts
-    // may run the suite at once.
+    // may run the suite at once. A parameterised test's "/" becomes "-", so the folder is one.
     explicit StageFiles(const std::string& prefix)
         : _root(std::filesystem::temp_directory_path() /
-                (prefix + "-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+                (prefix + "-" + std::to_string(getpid()) + "-" + TestName())),
           _previousAssets(engine::Application::AssetsPath()),
           _previousData(engine::Application::PersistentDataPath()) {
         std::filesystem::remove_all(_root);
@@ -59,6 +59,12 @@ public:
     const std::filesystem::path& Root() const { return _root; }
 
 private:
+    static std::string TestName() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }
+
     std::filesystem::path _root;
     std::filesystem::path _previousAssets;
     std::filesystem::path _previousData;

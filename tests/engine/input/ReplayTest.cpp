@@ -205,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                 4, "frame 4 comes after frame 5"},
         BadFile{"frame_zero", "motel-input 1\nscreen 1080 1920\n0 mouse-move 1 1\n", 3, "frame '0'"},
         BadFile{"bad_number", "motel-input 1\nscreen 1080 1920\n2 mouse-move 1 nan\n", 3, "y 'nan'"},
-        BadFile{"bad_button", "motel-input 1\nscreen 1080 1920\n2 mouse-up 7 1 1\n", 3, "mouse button 7"}),
+        BadFile{"bad_button", "motel-input 1\nscreen 1080 1920\n2 mouse-up 7 1 1\n", 3, "mouse button 7"},
+        BadFile{"escape_codes", "motel-input 1\nscreen 1080 1920\n2 \x1b[2J\x1b[31mmouse-up 0 1 1\n", 3,
+                "unknown event '\\x1b[2J\\x1b[31mmouse-up'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayTest, AMissingReplayFileIsNamed) {

@@ -277,6 +277,14 @@ nlohmann::json RandomJson(std::mt19937& random, int depth) {
     }
 }
 
+TEST(JsonValueTest, DroppingNullMembersLeavesArrayEntriesAndPositions) {
+    JsonValue document =
+        JsonValue::Parse("{\"a\":null,\"b\":{\"c\":null,\"d\":[null,{\"e\":null,\"f\":1}]},\n\"g\":2}");
+    document.DropNullMembers();
+    EXPECT_EQ(document.ToString(), R"({"b":{"d":[null,{"f":1}]},"g":2})");
+    EXPECT_EQ(document.At("g").Position(), (engine::JsonPosition{2, 5}));
+}
+
 TEST(JsonValueTest, AgreesWithAnIndependentParserOnTrickyTexts) {
     const std::string texts[] = {
         "0",

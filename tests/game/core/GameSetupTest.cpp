@@ -203,7 +203,8 @@ protected:
                       AreaRow("CentralArea", 1, 9, false, 2), AreaRow("Goal", 9, 0, false, 2)})},
             {"openConditionBed", Payload({BedRow(1, 1), BedRow(1, 2), BedRow(1, 1, "Bed", 2)})},
             {"openConditionAssistant", Payload({})},
-            {"playerGrades", Payload({R"({"grade":1,"speed":4})"})},
+            {"playerGrades",
+             Payload({R"({"grade":1,"speed":4})", R"({"grade":2,"speed":5})", R"({"grade":3,"speed":6})"})},
             {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", Payload({})},
         };
@@ -364,7 +365,10 @@ TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
 
     EXPECT_TRUE(first->ActiveInHierarchy()) << "nothing leads to the first area";
     // The bed's own lock stands in the area; the area's lock shows it once the area is bought.
-    EXPECT_TRUE(game.BedList()[0]->GetComponentInParent<OpenConditionController>(true)->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(game.BedList()[0]
+                    ->GetComponentInParent<OpenConditionController>(true)
+                    ->GetGameObject()
+                    ->ActiveSelf());
     for (GameObject* hidden : {second, third, slot, game.goalObj}) {
         EXPECT_FALSE(hidden->ActiveSelf()) << hidden->Name() << " waits for the lock before it";
     }

@@ -12,9 +12,9 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Application.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Text.h"
 #include "engine/services/EventLogReader.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
 #include "game/core/ObjectPoolManager.h"
@@ -144,8 +144,10 @@ protected:
             dirt.push_back(R"({"stageNumber":)" + n + R"(,"pattern":0})");
             areas.push_back(R"({"stageNumber":)" + n +
                             R"(,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})");
-            areas.push_back(R"({"stageNumber":)" + n + R"(,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":0})");
-            beds.push_back(R"({"stageNumber":)" + n + R"(,"type":"Bed","belongArea":1,"order":1,"openMoney":0})");
+            areas.push_back(R"({"stageNumber":)" + n +
+                            R"(,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":0})");
+            beds.push_back(R"({"stageNumber":)" + n +
+                           R"(,"type":"Bed","belongArea":1,"order":1,"openMoney":0})");
         }
         const std::vector<std::pair<std::string, std::string>> tables = {
             {"stages", test::GuestPayload(stages)},
@@ -155,7 +157,8 @@ protected:
             {"openConditionBed", test::GuestPayload(beds)},
             {"openConditionAssistant", test::GuestPayload({})},
             {"playerGrades",
-             test::GuestPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
+             test::GuestPayload(
+                 {R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
             {"assistantGrades", test::GuestPayload({R"({"grade":1,"speed":2})"})},
             {"gameShopTargets", test::GuestPayload({})},
         };
@@ -267,7 +270,8 @@ TEST_F(StageFlowTest, ClearingSavesTheNextStageThenOpensTheClearPanelAndReloadsI
     // Saved at once: the record already points at the next stage, reset at its load.
     EXPECT_EQ(Store().stageIndex, 1);
     EXPECT_FALSE(Store().stageIsInitialized);
-    EXPECT_NE(SavedText().find(R"("stageIndex":1,"stageIsInitialized":false)"), std::string::npos) << SavedText();
+    EXPECT_NE(SavedText().find(R"("stageIndex":1,"stageIsInitialized":false)"), std::string::npos)
+        << SavedText();
     EXPECT_TRUE(game->clearStageEffect->ActiveSelf());
 
     Run(0.7);
@@ -298,8 +302,9 @@ TEST_F(StageFlowTest, TheEventLogHoldsTheStartTheClearTokenAndTheCompletion) {
     RunFrames(2, kStep);
     std::vector<std::string> lines;
     for (const engine::LoggedEvent& event : engine::EventLogReader::Read()) {
-        lines.push_back(event.kind + " " + (event.kind == "progression" ? event.status + " " + event.progress
-                                                                         : event.token + event.name));
+        lines.push_back(
+            event.kind + " " +
+            (event.kind == "progression" ? event.status + " " + event.progress : event.token + event.name));
     }
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "progression Start 1");
@@ -308,6 +313,38 @@ TEST_F(StageFlowTest, TheEventLogHoldsTheStartTheClearTokenAndTheCompletion) {
     EXPECT_EQ(lines[3], "progression Start 2");
 }
 
+// Each of the first five stages reports its clear with a token of its own.
+struct ClearToken {
+    int stageIndex;
+    const char* token;
+};
+void PrintTo(const ClearToken& c, std::ostream* out) {
+    *out << "stage index " << c.stageIndex << ", token " << c.token;
+}
+class StageClearTokenTest : public StageFlowTest, public ::testing::WithParamInterface<ClearToken> {};
+
+TEST_P(StageClearTokenTest, TheClearOfAStageSendsThatStagesToken) {
+    Load({10, 10, 10, 10, 10}, GetParam().stageIndex);
+    ASSERT_EQ(game->NowStageNum(), GetParam().stageIndex + 1);
+    CloseStartPanel();
+    Sold() = 10;
+    Run(0.1);
+    ASSERT_TRUE(game->StageIsCleared());
+    std::vector<std::string> tokens;
+    for (const engine::LoggedEvent& event : engine::EventLogReader::Read()) {
+        if (event.kind == "attribution") tokens.push_back(event.token);
+    }
+    EXPECT_EQ(tokens, std::vector<std::string>{GetParam().token});
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFiveStages, StageClearTokenTest,
+                         ::testing::Values(ClearToken{0, "k3v9qa"}, ClearToken{1, "p7m2xd"},
+                                           ClearToken{2, "w4n8te"}, ClearToken{3, "b6r1yh"},
+                                           ClearToken{4, "f2j5uc"}),
+                         [](const ::testing::TestParamInfo<ClearToken>& info) {
+                             return "Stage" + std::to_string(info.param.stageIndex + 1);
+                         });
+
 TEST_F(StageFlowTest, AStageBeyondTheFifthSendsNoClearToken) {
     Load({10, 10, 10, 10, 10, 10, 10}, 5);
     CloseStartPanel();
@@ -315,7 +352,8 @@ TEST_F(StageFlowTest, AStageBeyondTheFifthSendsNoClearToken) {
     Run(0.1);
     ASSERT_TRUE(game->StageIsCleared());
     std::vector<std::string> kinds;
-    for (const engine::LoggedEvent& event : engine::EventLogReader::Read()) kinds.push_back(event.kind + event.status);
+    for (const engine::LoggedEvent& event : engine::EventLogReader::Read())
+        kinds.push_back(event.kind + event.status);
     EXPECT_EQ(kinds, (std::vector<std::string>{"progressionStart", "progressionComplete"}));
 }
 
@@ -393,7 +431,8 @@ TEST_F(StageFlowTest, AreaEffectsComeFromThePoolOnePerPlace) {
     auto activeEffects = [&] {
         std::vector<Vector3> places;
         for (engine::Transform* child : game->EffectrPool()->Children()) {
-            if (child->GetGameObject()->ActiveSelf() && child->GetGameObject()->Name().find("AreaActivated") == 0)
+            if (child->GetGameObject()->ActiveSelf() &&
+                child->GetGameObject()->Name().find("AreaActivated") == 0)
                 places.push_back(child->Position());
         }
         return places;

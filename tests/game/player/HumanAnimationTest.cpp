@@ -104,10 +104,27 @@ TEST_F(HumanAnimationTest, BoolSettersAlsoSwitchBackOff) {
 
 TEST_F(HumanAnimationTest, WithoutAControllerEverySetterDoesNothing) {
     HumanAnimation& animation = MakeModel(false);
+    // An animator on the model that is not its controller: no setter may reach it.
+    auto* bystander = animation.GetGameObject()->AddComponent<Animator>();
+    HumanAnimation::AddParameters(*bystander);
     engine::LogCapture log;
     for (const SetterCase& c : PlainSetters()) c.set(animation);
     animation.StopShakingTree();
-    RunFrames(200);  // no stop of the tree shaking was left waiting either
+    for (const Animator::Parameter& parameter : bystander->Parameters()) {
+        EXPECT_EQ(parameter.floatValue, 0.0f) << parameter.name;
+        EXPECT_EQ(parameter.intValue, 0) << parameter.name;
+        EXPECT_FALSE(parameter.boolValue) << parameter.name;
+    }
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Given the controller afterwards, the model starts from nothing remembered: no stop of the
+    // tree shaking was left waiting, and the speed handed over before counts for nothing.
+    animation.controller = bystander;
+    bystander->SetBool("Is Shaking Tree", true);
+    RunFrames(200);
+    EXPECT_TRUE(bystander->GetBool("Is Shaking Tree")) << "a stop left waiting ended it";
+    animation.SetSqrSpeed(9.0f);
+    EXPECT_FLOAT_EQ(bystander->GetFloat("Speed"), 3.0f);
     EXPECT_TRUE(log.Entries().empty());
 }
 

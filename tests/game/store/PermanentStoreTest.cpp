@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -22,9 +25,9 @@ using Store::PermanentStore;
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root =
-            fs::temp_directory_path() /
-            ("motel-store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = fs::temp_directory_path() /
+                ("motel-store-" + std::to_string(getpid()) + "-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
         _previousAssets = engine::Application::AssetsPath();
@@ -53,15 +56,27 @@ protected:
         std::ofstream(dir / "stages.json")
             << R"({"payload":[{"stageNumber":1},{"stageNumber":2},{"stageNumber":3},
             {"stageNumber":4},{"stageNumber":5}]})";
-        for (const char* table :
-             {"customerPattern", "dirtyPattern", "openConditionArea", "openConditionBed",
-              "openConditionAssistant", "playerGrades", "assistantGrades", "gameShopTargets"}) {
+        // Three grades for the character, two for the assistants.
+        std::ofstream(dir / "playerGrades.json")
+            << R"({"payload":[{"grade":1,"speed":4},{"grade":2,"speed":5},{"grade":3,"speed":6}]})";
+        std::ofstream(dir / "assistantGrades.json")
+            << R"({"payload":[{"grade":1,"speed":2},{"grade":2,"speed":3}]})";
+        for (const char* table : {"customerPattern", "dirtyPattern", "openConditionArea", "openConditionBed",
+                                  "openConditionAssistant", "gameShopTargets"}) {
             std::ofstream(dir / (std::string(table) + ".json")) << R"({"payload":[]})";
         }
     }
 
     static PermanentStore& store() { return PermanentStore::Instance(); }
     static void Stored(const std::string& text) { engine::Prefs::SetString(PermanentStore::PrefsKey, text); }
+    // The keys that start with `prefix`.
+    static std::vector<std::string> KeysStartingWith(const std::string& prefix) {
+        std::vector<std::string> keys;
+        for (const std::string& key : engine::Prefs::Keys()) {
+            if (key.rfind(prefix, 0) == 0) keys.push_back(key);
+        }
+        return keys;
+    }
 
 private:
     fs::path _root;
@@ -139,16 +154,122 @@ TEST_F(StoreTest, StoredProgressLoadsByTheVersionAndClampingRules) {
     }
 }
 
-TEST_F(StoreTest, ShortListsAreExtendedAndLongOnesKept) {
+TEST_F(StoreTest, ShortListsAreExtendedAndLongOnesCutToWhatTheStagesUse) {
     Stored(
         R"({"schemeVersion":"0.2","stageIsInitialized":true,"player":{"stock":{"money":5,"fieldItems":[3,1]}},)"
         R"("areaOpenConditions":[{"grade":2},{"grade":2},{"grade":2},{"grade":2},{"grade":2}]})");
+    engine::LogCapture log;
     store().LoadFromPrefs();
     EXPECT_EQ(store().player->stock->fieldItems, (std::vector<int>{3, 1, 0, 0}));
-    ASSERT_EQ(store().areaOpenConditions.size(), 5u);
-    EXPECT_EQ(store().areaOpenConditions[4]->grade, 2);
+    ASSERT_EQ(store().areaOpenConditions.size(), 3u) << "the stage has three areas, the tables none";
+    EXPECT_EQ(store().areaOpenConditions[2]->grade, 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "areaOpenConditions had 5 entries"));
     EXPECT_EQ(store().bedOpenConditions.size(), 2u);
     EXPECT_EQ(store().assistants.size(), 1u);
+}
+
+// One value outside what the game can use per case: it loads inside, with one warning naming it.
+TEST_F(StoreTest, EveryStoredValueIsClampedToItsRangeWithAWarningNamingTheField) {
+    std::string millionItems = "[";
+    for (int i = 0; i < 1000000; ++i) millionItems += i ? ",1" : "1";
+    millionItems += "]";
+    struct Case {
+        std::string field;   // named by the warning
+        std::string stored;  // inside {"schemeVersion":"0.2", ...}
+        std::function<int(const PermanentStore&)> loaded;
+        int expected;
+    };
+    const Case cases[] = {
+        {"player.stock.money", R"("player":{"stock":{"money":-50}})",
+         [](const PermanentStore& s) { return s.player->stock->money; }, 0},
+        {"player.stock.money", R"("player":{"stock":{"money":2147483647}})",
+         [](const PermanentStore& s) { return s.player->stock->money; }, 99999},
+        {"player.maxStockGrade", R"("player":{"maxStockGrade":-1})",
+         [](const PermanentStore& s) { return s.player->maxStockGrade; }, 0},
+        {"player.moveSpeedGrade", R"("player":{"moveSpeedGrade":7})",
+         [](const PermanentStore& s) { return s.player->moveSpeedGrade; }, 2},
+        {"player.stockTimeGrade", R"("player":{"stockTimeGrade":3})",
+         [](const PermanentStore& s) { return s.player->stockTimeGrade; }, 2},
+        {"player.grade", R"("player":{"grade":9})", [](const PermanentStore& s) { return s.player->grade; },
+         3},
+        {"player.maxTotalStock", R"("player":{"maxTotalStock":-3})",
+         [](const PermanentStore& s) { return s.player->maxTotalStock; }, 0},
+        {"player.stock.fieldItems", R"("player":{"stock":{"fieldItems":[1,-2,3,4]}})",
+         [](const PermanentStore& s) { return s.player->stock->fieldItems[1]; }, 0},
+        {"player.stock.fieldItems", R"("player":{"stock":{"fieldItems":)" + millionItems + "}}",
+         [](const PermanentStore& s) { return static_cast<int>(s.player->stock->fieldItems.size()); }, 4},
+        {"player.soldItems", R"("player":{"soldItems":[-7]})",
+         [](const PermanentStore& s) { return s.player->soldItems[0]; }, 0},
+        {"assistants[0].moveSpeedGrade", R"("assistants":[{"moveSpeedGrade":5}])",
+         [](const PermanentStore& s) { return s.assistants[0]->moveSpeedGrade; }, 1},
+        {"assistants[0].stock.money", R"("assistants":[{"stock":{"money":-1}}])",
+         [](const PermanentStore& s) { return s.assistants[0]->stock->money; }, 0},
+        {"areaOpenConditions[1].grade", R"("areaOpenConditions":[{},{"grade":-4}])",
+         [](const PermanentStore& s) { return s.areaOpenConditions[1]->grade; }, 0},
+        {"bedOpenConditions[0].contributions", R"("bedOpenConditions":[{"contributions":[-5]}])",
+         [](const PermanentStore& s) { return s.bedOpenConditions[0]->contributions[0]; }, 0},
+        {"gameShope.maxStage", R"("gameShope":{"maxStage":50})",
+         [](const PermanentStore& s) { return s.gameShope->maxStage; }, 5},
+        {"stageTutorialClearFlags", R"("stageTutorialClearFlags":[true,true,true,true,true,true,true])",
+         [](const PermanentStore& s) { return static_cast<int>(s.stageTutorialClearFlags.size()); }, 5},
+        {"stageIndex", R"("stageIndex":-1)", [](const PermanentStore& s) { return s.stageIndex; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field + " " + c.stored.substr(0, 60));
+        Stored(R"({"schemeVersion":"0.2","stageIsInitialized":true,)" + c.stored + "}");
+        engine::LogCapture log;
+        store().LoadFromPrefs();
+        EXPECT_EQ(c.loaded(store()), c.expected);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.field)) << "the warning names the field";
+    }
+
+    // Values inside their ranges load as they are, without a word.
+    Stored(R"({"schemeVersion":"0.2","stageIndex":4,"player":{"stock":{"money":99999},"moveSpeedGrade":2,)"
+           R"("grade":3},"assistants":[{"maxStockGrade":1}],"gameShope":{"maxStage":5}})");
+    engine::LogCapture log;
+    store().LoadFromPrefs();
+    EXPECT_EQ(store().player->stock->money, 99999);
+    EXPECT_EQ(store().player->moveSpeedGrade, 2);
+    EXPECT_EQ(store().player->grade, 3);
+    EXPECT_EQ(store().assistants[0]->maxStockGrade, 1);
+    EXPECT_EQ(store().gameShope->maxStage, 5);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(StoreTest, AListStoredAsNullIsAbsentAndFilledAndTheRestOfTheSaveStays) {
+    Stored(
+        R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":true,"stageTutorialClearFlags":null,)"
+        R"("player":{"stock":{"money":77,"fieldItems":null},"moveSpeedGrade":1,"soldItems":null},)"
+        R"("areaOpenConditions":null,"assistants":null,"gameShope":null})");
+    store().LoadFromPrefs();
+    EXPECT_EQ(store().stageIndex, 2);
+    EXPECT_EQ(store().player->stock->money, 77);
+    EXPECT_EQ(store().player->moveSpeedGrade, 1);
+    EXPECT_EQ(store().player->stock->fieldItems, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(store().player->soldItems, (std::vector<int>{0}));
+    EXPECT_EQ(store().stageTutorialClearFlags, std::vector<bool>(5, false));
+    EXPECT_EQ(store().areaOpenConditions.size(), 3u);
+    EXPECT_EQ(store().assistants.size(), 1u);
+    ASSERT_NE(store().gameShope, nullptr);
+    EXPECT_TRUE(KeysStartingWith("PermanentStore.").empty()) << "nothing was damaged";
+}
+
+TEST_F(StoreTest, ProgressOfAnotherVersionKeepsItsStageAndIsKeptForRecovery) {
+    for (const char* text : {R"({"schemeVersion":"0.1","stageIndex":3,"player":{"stock":{"money":77}}})",
+                             R"({"stageIndex":1,"player":{"stock":{"money":77}}})"}) {
+        SCOPED_TRACE(text);
+        Stored(text);
+        engine::LogCapture log;
+        store().LoadFromPrefs();
+        EXPECT_EQ(store().player->stock->money, 0);
+        const auto kept = KeysStartingWith("PermanentStore.other-version-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(engine::Prefs::GetString(kept[0]), text);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, kept[0])) << "the warning names the key";
+        engine::Prefs::DeleteKey(kept[0]);
+    }
 }
 
 TEST_F(StoreTest, UnreadableProgressGivesANewGameAndIsKeptForRecovery) {
@@ -227,6 +348,24 @@ TEST_F(StoreTest, SettingsOfAnotherVersionOrUnreadableGiveTheDefaults) {
     ConfigStore::Instance().LoadFromPrefs();
     EXPECT_FALSE(ConfigStore::Instance().soundEnabled);
     EXPECT_FALSE(ConfigStore::Instance().vibrationEnabled) << "a missing key is false";
+}
+
+TEST_F(StoreTest, UnreadableSettingsAreKeptForRecoveryWithOneWarning) {
+    engine::Prefs::SetString(ConfigStore::PrefsKey, R"({"schemeVersion":"0.1","soundEnabled":fals)");
+    engine::LogCapture log;
+    ConfigStore::Instance().LoadFromPrefs();
+    EXPECT_TRUE(ConfigStore::Instance().soundEnabled);
+    const auto kept = KeysStartingWith("ConfigStore.unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(engine::Prefs::GetString(kept[0]), R"({"schemeVersion":"0.1","soundEnabled":fals)");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, kept[0])) << "the warning names the key";
+
+    // The next stage loads the settings again: nothing more is said or kept.
+    ConfigStore::Instance().LoadFromPrefs();
+    EXPECT_TRUE(ConfigStore::Instance().soundEnabled);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(KeysStartingWith("ConfigStore.unreadable-").size(), 1u);
 }
 
 }  // namespace
