@@ -39,10 +39,22 @@ enum class KeyValueAccess {
 // the main thread, and an fsync there would cost a visible hitch on phone storage; it syncs
 // when the app goes to the background or quits, which is when a phone gets switched off.
 //
-// A file that cannot be opened, is not a database or fails the integrity or layout check is
-// moved aside next to itself ("prefs.sqlite3.broken-<UTC time>", with its -wal and -shm) with
-// one warning, and the store starts empty. The player's file is never deleted. When no file can
-// be used at all the store still works in memory, and every Flush reports failure.
+// A file that SQLite finds corrupt or not a database, or that fails the integrity or layout
+// check, is moved aside next to itself ("prefs.sqlite3.broken-<UTC time>", with its -wal and
+// -shm) with one warning, and the store starts empty. The player's file is never deleted.
+//
+// A file that is fine but cannot be written now (a full disk, a read-only folder or file, an
+// I/O error) stays where it is: its prefs are read without writing to it, one warning says
+// progress cannot be saved, and every Flush tries to open it for writing again, so the game
+// plays on and saves once the disk lets it. A file that can be neither read nor written leaves
+// the store working in memory, and every Flush reports failure (it never overwrites prefs it
+// could not read).
+//
+// The log is checkpointed after every flush and kept to 64 KB, so a save needs no more room
+// than the one before it, and a failed save is followed by a good one as soon as room is back.
+//
+// A reader (KeyValueAccess::ReadOnly) creates nothing beside the file: without a log it reads
+// the main file as an unchanging one; with one, it reads through it.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
@@ -90,8 +102,11 @@ private:
     struct OpenResult;
 
     void Open();
-    OpenResult TryOpen();
-    OpenResult CheckAndLoad();
+    OpenResult TryOpen(bool readOnly, bool immutable);
+    OpenResult TryOpenForReading();
+    OpenResult CheckAndLoad(bool readOnly);
+    bool MakeFolder();
+    bool Reopen();
     bool PrepareWrites();
     bool MoveAside(std::string& error);
     void CloseDatabase();
@@ -117,6 +132,9 @@ private:
 
     sqlite3* _db = nullptr;
     bool _writable = false;
+    // The file could not be opened for writing but nothing unread would be overwritten: every
+    // Flush tries to open it again.
+    bool _retryOpen = false;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
