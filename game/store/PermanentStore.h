@@ -36,6 +36,10 @@ public:
     void ResetPlayerStock();
     // Stores the record's text (the store writes it to disk on its own schedule).
     void Save();
+    // Stores the record's text and writes the store to disk at once, in one transaction: for
+    // the moments a killed game must not undo (a stage cleared, an unlock bought, a stage
+    // loaded).
+    void SaveNow();
     // The stored progress, or a new game when there is none. A stored record of another version
     // keeps only its stage; one that cannot be read gives a new game at the first stage, and its
     // text is kept under a key of its own so that it can still be recovered by hand.
