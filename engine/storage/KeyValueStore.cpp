@@ -23,8 +23,11 @@ constexpr const char* kLog = "storage";
 // prefs) to let go of the file before it fails and leaves the changes for the next flush.
 constexpr int kBusyTimeoutMs = 250;
 
-// Bytes of the write-ahead log kept between saves: a few of the game's saves.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 65536";
+// The write-ahead log: checkpointed when it holds 32 pages (128 KB, about ten of the game's
+// saves) and cut back to 128 KB after one big save grew it past that. A checkpoint syncs the
+// file, a millisecond or two on the main thread, so not after every save.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 131072";
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint = 32";
 
 // The kind column: what the value column holds.
 constexpr int kKindString = 0;
@@ -383,12 +386,13 @@ KeyValueStore::OpenResult KeyValueStore::CheckAndLoad(bool readOnly) {
                            nullptr, nullptr);
             rc != SQLITE_OK)
             return failure(rc, "setting its sync mode failed");
-        // Every flush is followed by a checkpoint, so the log holds one save at most and the
-        // next save writes over it from its start; a log that once grew (a big save) is cut
-        // back to this size. With the default limits it would grow to 4 MB between checkpoints,
-        // and on a nearly full disk every save would fail before the first checkpoint came.
-        if (int rc = query(kJournalSizeLimit, nullptr, nullptr); rc != SQLITE_OK)
-            return failure(rc, "limiting its log failed");
+        // The log is copied into the main file whenever it holds 128 KB, and cut back to
+        // 128 KB when it grew past that (one big save). With the default limits it grows to 4 MB
+        // between checkpoints, which a nearly full disk may not have room for.
+        for (const char* limit : {kJournalSizeLimit, kAutoCheckpoint}) {
+            if (int rc = query(limit, nullptr, nullptr); rc != SQLITE_OK)
+                return failure(rc, "limiting its log failed");
+        }
         if (!PrepareWrites()) return failure(sqlite3_errcode(_db), "preparing its statements failed");
         _writable = sqlite3_db_readonly(_db, "main") == 0;
     }
@@ -531,16 +535,14 @@ bool KeyValueStore::Step(sqlite3_stmt* statement) {
     std::string message = ok ? std::string() : sqlite3_errmsg(_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!ok) _stepError = message;
+    if (!ok) {
+        _stepError = message;
+        _stepCode = rc & 0xff;
+    }
     return ok;
 }
 
-bool KeyValueStore::Flush() {
-    if (!HasUnflushedChanges()) return true;
-    if (!IsPersistent() && !(_retryOpen && Reopen())) {
-        ReportFlushFailure(_unavailable);
-        return false;
-    }
+bool KeyValueStore::WritePending() {
     // IMMEDIATE takes the write lock first, so a file held by another program fails here,
     // before anything is written.
     bool ok = Step(_begin);
@@ -568,19 +570,37 @@ bool KeyValueStore::Flush() {
         ok = Step(_upsert);
     }
     if (ok) ok = Step(_commit);
+    // A failed statement or commit may leave the transaction open; nothing of it counts.
+    if (!ok && !sqlite3_get_autocommit(_db)) {
+        const std::string why = _stepError;
+        const int code = _stepCode;
+        Step(_rollback);
+        _stepError = why;
+        _stepCode = code;
+    }
+    return ok;
+}
+
+bool KeyValueStore::Flush() {
+    if (!HasUnflushedChanges()) return true;
+    if (!IsPersistent() && !(_retryOpen && Reopen())) {
+        ReportFlushFailure(_unavailable);
+        return false;
+    }
+    bool ok = WritePending();
+    if (!ok && (_stepCode == SQLITE_FULL || _stepCode == SQLITE_IOERR)) {
+        // No room to append to the log: copying the log into the main file lets the save
+        // write the log over from its start, in room it already has. Without that the log
+        // only ever grows, and once the disk is full no save would get through again.
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        ok = WritePending();
+    }
     if (!ok) {
-        std::string why = _stepError;
-        // A failed statement or commit may leave the transaction open; nothing of it counts.
-        if (!sqlite3_get_autocommit(_db)) Step(_rollback);
-        ReportFlushFailure(why);
+        ReportFlushFailure(_stepError);
         return false;
     }
     _dirty.clear();
     _clearAll = false;
-    // Copies the save into the main file and lets the next one reuse the log from its start.
-    // Passive: it waits for nothing; a reader holding the log only delays the reuse. A failed
-    // checkpoint loses nothing (the save is in the log) and is tried again after the next save.
-    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (!_lastFailure.empty()) {
         Log::Info(kLog, "prefs saved to " + Quote(_file) + " again");
         _lastFailure.clear();

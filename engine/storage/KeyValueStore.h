@@ -50,8 +50,10 @@ enum class KeyValueAccess {
 // the store working in memory, and every Flush reports failure (it never overwrites prefs it
 // could not read).
 //
-// The log is checkpointed after every flush and kept to 64 KB, so a save needs no more room
-// than the one before it, and a failed save is followed by a good one as soon as room is back.
+// The log is checkpointed whenever it holds 128 KB and cut back to 128 KB when one big flush
+// grew it: the file needs little room beyond the prefs themselves, and
+// a flush that finds no room to grow the log checkpoints it and writes it over from its
+// start, so saving never stops for good on a full disk.
 //
 // A reader (KeyValueAccess::ReadOnly) creates nothing beside the file: without a log it reads
 // the main file as an unchanging one; with one, it reads through it.
@@ -112,6 +114,8 @@ private:
     void CloseDatabase();
     void MarkDirty(const std::string& key);
     bool Step(sqlite3_stmt* statement);
+    // One transaction of everything pending; false (rolled back) when a statement failed.
+    bool WritePending();
     void ReportFlushFailure(const std::string& why);
 
     std::filesystem::path _file;
@@ -129,6 +133,8 @@ private:
     std::string _lastFailure;
     // SQLite's message for the statement that failed last.
     std::string _stepError;
+    // Its primary result code.
+    int _stepCode = 0;
 
     sqlite3* _db = nullptr;
     bool _writable = false;

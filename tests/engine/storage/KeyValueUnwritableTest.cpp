@@ -169,7 +169,7 @@ TEST(KeyValueUnwritable, ASaveNeedsNoMoreRoomThanTheOneBeforeItAndAFailedOneIsFo
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         rlimit tight = limit;
-        tight.rlim_cur = 96 * 1024;
+        tight.rlim_cur = 192 * 1024;
         setrlimit(RLIMIT_FSIZE, &tight);
         // Ten minutes of play, a save a second.
         for (int second = 0; second < 600; ++second) {
@@ -180,7 +180,7 @@ TEST(KeyValueUnwritable, ASaveNeedsNoMoreRoomThanTheOneBeforeItAndAFailedOneIsFo
         }
 
         // One save too big for the room left fails; the next ones that fit go through.
-        store.SetString("Big", std::string(200 * 1024, 'x'));
+        store.SetString("Big", std::string(400 * 1024, 'x'));
         if (store.Flush()) _exit(12);
         store.DeleteKey("Big");
         store.SetString("PermanentStore", "after");
@@ -189,12 +189,12 @@ TEST(KeyValueUnwritable, ASaveNeedsNoMoreRoomThanTheOneBeforeItAndAFailedOneIsFo
 
         // Room again: a big save grows the log, and the next save cuts it back.
         setrlimit(RLIMIT_FSIZE, &limit);
-        store.SetString("Big", std::string(200 * 1024, 'y'));
+        store.SetString("Big", std::string(400 * 1024, 'y'));
         if (!store.Flush()) _exit(15);
         store.SetString("PermanentStore", "small again");
         if (!store.Flush()) _exit(16);
         std::error_code ignored;
-        if (fs::file_size(log, ignored) > 64 * 1024) _exit(17);
+        if (fs::file_size(log, ignored) > 128 * 1024) _exit(17);
         _exit(0);
     }
     int status = 0;
@@ -202,6 +202,46 @@ TEST(KeyValueUnwritable, ASaveNeedsNoMoreRoomThanTheOneBeforeItAndAFailedOneIsFo
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(test::StringOnDisk(file, "PermanentStore"), "small again");
+}
+
+// The log has grown to the last of the room: the saves must get through by writing the log
+// over from its start, not fail for as long as the game runs.
+TEST(KeyValueUnwritable, SavesGetThroughWhenTheLogHasNoRoomToGrow) {
+    test::TempDir dir;
+    const fs::path file = dir / KeyValueStore::kFileName;
+    const fs::path log = dir / (std::string(KeyValueStore::kFileName) + "-wal");
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        KeyValueStore store(file);
+        std::string save(3000, 'a');
+        // A few seconds of play: the log holds them all, short of its checkpoint.
+        for (int second = 0; second < 3; ++second) {
+            save[static_cast<std::size_t>(second)] = 'b';
+            store.SetString("PermanentStore", save);
+            if (!store.Flush()) _exit(10);
+        }
+        std::error_code error;
+        const auto logBytes = fs::file_size(log, error);
+        if (error || logBytes == 0) _exit(11);
+        rlimit full{};
+        getrlimit(RLIMIT_FSIZE, &full);
+        full.rlim_cur = logBytes + 512;
+        setrlimit(RLIMIT_FSIZE, &full);
+        for (int second = 0; second < 60; ++second) {
+            save[4] = static_cast<char>('d' + second % 20);
+            store.SetString("PermanentStore", save);
+            store.SetFloat("DebugTimer__TotalTime", static_cast<float>(second));
+            if (!store.Flush()) _exit(12);
+        }
+        if (test::StringOnDisk(file, "PermanentStore") != save) _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
