@@ -2,6 +2,7 @@
 // frames where nothing changed.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,5 +112,61 @@ void BM_SyncTypicalSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncTypicalSave)->Unit(benchmark::kMicrosecond);
+
+// A milestone (a stage clear, a purchase, a stage load): the record changed and goes to disk
+// in the same frame, one transaction.
+void BM_MilestoneSave(benchmark::State& state) {
+    BenchFolder folder;
+    std::string save = TypicalSave();
+    KeyValueStore store(folder.File());
+    Prepared(store, save);
+    const std::size_t stage = save.find("\"stageIndex\":2") + 13;
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        save[stage] = static_cast<char>('0' + tick % 5);
+        store.SetString("PermanentStore", save);
+        if (!store.Flush()) state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(BM_MilestoneSave)->Unit(benchmark::kMicrosecond);
+
+// What the checkpoint after each flush costs, on the store's own settings through SQLite
+// directly: 0 commits only (the log grows to 4 MB between automatic checkpoints), 1 a passive
+// checkpoint after each commit, 2 a truncating one.
+void BM_CommitThenCheckpoint(benchmark::State& state) {
+    BenchFolder folder;
+    {
+        KeyValueStore store(folder.File());
+        Prepared(store, TypicalSave());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.File().c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = 65536;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES ('PermanentStore', 0, ?1)",
+                       -1, &upsert, nullptr);
+    std::string save = TypicalSave();
+    const std::size_t money = save.find("1234");
+    const int mode = static_cast<int>(state.range(0));
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        save[money] = static_cast<char>('0' + tick % 10);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(upsert, 1, save.c_str(), static_cast<int>(save.size()), SQLITE_STATIC);
+        sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("commit failed");
+        if (mode == 1) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (mode == 2) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_CommitThenCheckpoint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

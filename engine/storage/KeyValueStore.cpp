@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -22,6 +22,12 @@ constexpr const char* kLog = "storage";
 // How long a flush waits for another program (a second copy of the game, a tool reading the
 // prefs) to let go of the file before it fails and leaves the changes for the next flush.
 constexpr int kBusyTimeoutMs = 250;
+
+// The write-ahead log: checkpointed when it holds 32 pages (128 KB, about ten of the game's
+// saves) and cut back to 128 KB after one big save grew it past that. A checkpoint syncs the
+// file, a millisecond or two on the main thread, so not after every save.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 131072";
+constexpr const char* kAutoCheckpoint = "PRAGMA wal_autocheckpoint = 32";
 
 // The kind column: what the value column holds.
 constexpr int kKindString = 0;
@@ -102,30 +108,31 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Open() {
-    const bool readOnly = _access == KeyValueAccess::ReadOnly;
-    std::error_code error;
-    if (readOnly) {
+    if (_access == KeyValueAccess::ReadOnly) {
         _unavailable = "it was opened for reading only";
         if (!Exists(_file)) return;
-    } else if (_file.has_parent_path()) {
-        fs::create_directories(_file.parent_path(), error);
-        if (error) {
-            _unavailable =
-                "the folder " + Quote(_file.parent_path()) + " cannot be made (" + error.message() + ")";
-            Log::Error(kLog, "prefs will not be saved this run: " + _unavailable);
-            return;
+        OpenResult result = TryOpenForReading();
+        if (result.status != OpenResult::Ok) {
+            CloseDatabase();
+            _values.clear();
+            Log::Warning(kLog, Quote(_file) +
+                                   (result.status == OpenResult::Broken ? " is not a usable prefs file ("
+                                                                        : " cannot be read (") +
+                                   result.reason + "); reading it as empty");
         }
+        return;
+    }
+    if (!MakeFolder()) {
+        Log::Error(kLog, "prefs will not be saved this run: " + _unavailable);
+        // Nothing was there to read, so a later save cannot overwrite anything unseen.
+        _retryOpen = true;
+        return;
     }
 
-    OpenResult result = TryOpen();
+    OpenResult result = TryOpen(false, false);
     if (result.status == OpenResult::Broken) {
         CloseDatabase();
         _values.clear();
-        if (readOnly) {
-            Log::Warning(kLog, Quote(_file) + " is not a usable prefs file (" + result.reason +
-                                   "); reading it as empty");
-            return;
-        }
         std::string moveError;
         if (!MoveAside(moveError)) {
             _unavailable = Quote(_file) + " is broken and could not be moved aside";
@@ -143,26 +150,105 @@ void KeyValueStore::Open() {
         Log::Warning(kLog, Quote(_file) + " was not a usable prefs file (" + result.reason +
                                "); moved it to " + Quote(_movedAside) + companions +
                                " and started with empty prefs");
-        result = TryOpen();
+        result = TryOpen(false, false);
     }
-    if (result.status != OpenResult::Ok) {
-        CloseDatabase();
+    if (result.status == OpenResult::Ok && _writable) return;
+
+    // The file cannot be written now (no room, a read-only folder or file, a failing disk):
+    // it stays where it is, the saved prefs are read without writing, and every save tries to
+    // open it for writing again.
+    const bool opened = result.status == OpenResult::Ok;
+    const std::string why = opened ? "it is read-only" : result.reason;
+    CloseDatabase();
+    if (!opened) _values.clear();
+    const bool existed = Exists(_file);
+    OpenResult read = opened || !existed ? OpenResult{} : TryOpenForReading();
+    CloseDatabase();
+    _unavailable = Quote(_file) + " cannot be written (" + why + ")";
+    if (read.status != OpenResult::Ok) {
+        // Never overwrite a file whose prefs could not be read: this run plays in memory.
         _values.clear();
-        _unavailable = Quote(_file) + " cannot be used (" + result.reason + ")";
-        Log::Error(kLog, "prefs will not be saved this run: " + _unavailable);
+        Log::Error(kLog, Quote(_file) + " cannot be read (" + read.reason + ") nor written (" + why +
+                             "); prefs will not be saved this run");
         return;
     }
-    if (!readOnly && !_writable) {
-        _unavailable = Quote(_file) + " is read-only";
-        Log::Error(kLog, "prefs will not be saved this run: " + _unavailable);
-    }
+    _retryOpen = true;
+    // Said once here; the saves that fail the same way stay quiet.
+    _lastFailure = _unavailable;
+    Log::Warning(kLog, (existed ? "the saved prefs were read, but " : "") + _unavailable +
+                           ": progress cannot be saved for now; saving is retried");
 }
 
-KeyValueStore::OpenResult KeyValueStore::TryOpen() {
-    const bool readOnly = _access == KeyValueAccess::ReadOnly;
+bool KeyValueStore::MakeFolder() {
+    if (!_file.has_parent_path()) return true;
+    std::error_code error;
+    fs::create_directories(_file.parent_path(), error);
+    if (!error) return true;
+    _unavailable = "the folder " + Quote(_file.parent_path()) + " cannot be made (" + error.message() + ")";
+    return false;
+}
+
+bool KeyValueStore::Reopen() {
+    if (!MakeFolder()) return false;
+    // What the game holds in memory is what it shows: it stays, and what is pending goes out
+    // with this save.
+    auto kept = std::move(_values);
+    OpenResult result = TryOpen(false, false);
+    _values = std::move(kept);
+    if (result.status == OpenResult::Ok && _writable) {
+        _retryOpen = false;
+        Log::Info(kLog, Quote(_file) + " can be written again");
+        return true;
+    }
+    CloseDatabase();
+    // A file that turned out damaged is for the next start to move aside, not for this run.
+    if (result.status == OpenResult::Broken) _retryOpen = false;
+    return false;
+}
+
+namespace {
+
+// A path as the file name of an SQLite URI: everything but plain letters, digits and the
+// separators percent-encoded.
+std::string UriPath(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+KeyValueStore::OpenResult KeyValueStore::TryOpenForReading() {
+    // Without a log beside it the whole store is in the main file: read it as a file that
+    // nothing changes, which takes no lock and creates no -wal or -shm beside it.
+    if (!Exists(WithSuffix(_file, "-wal"))) return TryOpen(true, true);
+    OpenResult result = TryOpen(true, false);
+    if (result.status != OpenResult::Unavailable) return result;
+    // The log cannot be read where it is (a read-only folder without its -shm): the main file
+    // alone still holds everything up to the last checkpoint.
+    CloseDatabase();
+    _values.clear();
+    return TryOpen(true, true);
+}
+
+KeyValueStore::OpenResult KeyValueStore::TryOpen(bool readOnly, bool immutable) {
     int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(_file.c_str(), &_db, flags, nullptr);
+    std::string name = _file.string();
+    if (immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + UriPath(_file) + "?mode=ro&immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         // Opening itself only fails for want of memory or of access to the path; a broken
@@ -174,27 +260,20 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen() {
     // Until the file has passed its checks, closing must not fold the log into it: a broken
     // file goes aside exactly as it was found.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    OpenResult result = CheckAndLoad();
-    if (result.status == OpenResult::Ok) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    OpenResult result = CheckAndLoad(readOnly);
+    if (result.status == OpenResult::Ok && !readOnly)
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return result;
 }
 
-KeyValueStore::OpenResult KeyValueStore::CheckAndLoad() {
-    const bool readOnly = _access == KeyValueAccess::ReadOnly;
-
-    // Sorts an SQLite failure: damage moves the file aside, anything else leaves it be.
+KeyValueStore::OpenResult KeyValueStore::CheckAndLoad(bool readOnly) {
+    // Sorts an SQLite failure: only damage moves the file aside. Anything else (no room, no
+    // access, a failing disk, another program holding it) may pass and leaves the file be.
     auto failure = [this](int rc, const std::string& what) {
         std::string reason = what + ": " + sqlite3_errmsg(_db);
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
             return OpenResult{OpenResult::Broken, reason};
-        if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
-            int systemError = sqlite3_system_errno(_db);
-            std::error_code ignored;
-            bool regularFile = fs::is_regular_file(_file, ignored);
-            if (regularFile && systemError != EACCES && systemError != EPERM && systemError != EROFS)
-                return OpenResult{OpenResult::Broken, reason};
-        }
         return OpenResult{OpenResult::Unavailable, reason};
     };
     // One row, one column of a constant query.
@@ -307,6 +386,13 @@ KeyValueStore::OpenResult KeyValueStore::CheckAndLoad() {
                            nullptr, nullptr);
             rc != SQLITE_OK)
             return failure(rc, "setting its sync mode failed");
+        // The log is copied into the main file whenever it holds 128 KB, and cut back to
+        // 128 KB when it grew past that (one big save). With the default limits it grows to 4 MB
+        // between checkpoints, which a nearly full disk may not have room for.
+        for (const char* limit : {kJournalSizeLimit, kAutoCheckpoint}) {
+            if (int rc = query(limit, nullptr, nullptr); rc != SQLITE_OK)
+                return failure(rc, "limiting its log failed");
+        }
         if (!PrepareWrites()) return failure(sqlite3_errcode(_db), "preparing its statements failed");
         _writable = sqlite3_db_readonly(_db, "main") == 0;
     }
@@ -449,16 +535,14 @@ bool KeyValueStore::Step(sqlite3_stmt* statement) {
     std::string message = ok ? std::string() : sqlite3_errmsg(_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!ok) _stepError = message;
+    if (!ok) {
+        _stepError = message;
+        _stepCode = rc & 0xff;
+    }
     return ok;
 }
 
-bool KeyValueStore::Flush() {
-    if (!HasUnflushedChanges()) return true;
-    if (!IsPersistent()) {
-        ReportFlushFailure(_unavailable);
-        return false;
-    }
+bool KeyValueStore::WritePending() {
     // IMMEDIATE takes the write lock first, so a file held by another program fails here,
     // before anything is written.
     bool ok = Step(_begin);
@@ -486,11 +570,33 @@ bool KeyValueStore::Flush() {
         ok = Step(_upsert);
     }
     if (ok) ok = Step(_commit);
+    // A failed statement or commit may leave the transaction open; nothing of it counts.
+    if (!ok && !sqlite3_get_autocommit(_db)) {
+        const std::string why = _stepError;
+        const int code = _stepCode;
+        Step(_rollback);
+        _stepError = why;
+        _stepCode = code;
+    }
+    return ok;
+}
+
+bool KeyValueStore::Flush() {
+    if (!HasUnflushedChanges()) return true;
+    if (!IsPersistent() && !(_retryOpen && Reopen())) {
+        ReportFlushFailure(_unavailable);
+        return false;
+    }
+    bool ok = WritePending();
+    if (!ok && (_stepCode == SQLITE_FULL || _stepCode == SQLITE_IOERR)) {
+        // No room to append to the log: copying the log into the main file lets the save
+        // write the log over from its start, in room it already has. Without that the log
+        // only ever grows, and once the disk is full no save would get through again.
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        ok = WritePending();
+    }
     if (!ok) {
-        std::string why = _stepError;
-        // A failed statement or commit may leave the transaction open; nothing of it counts.
-        if (!sqlite3_get_autocommit(_db)) Step(_rollback);
-        ReportFlushFailure(why);
+        ReportFlushFailure(_stepError);
         return false;
     }
     _dirty.clear();

@@ -39,10 +39,24 @@ enum class KeyValueAccess {
 // the main thread, and an fsync there would cost a visible hitch on phone storage; it syncs
 // when the app goes to the background or quits, which is when a phone gets switched off.
 //
-// A file that cannot be opened, is not a database or fails the integrity or layout check is
-// moved aside next to itself ("prefs.sqlite3.broken-<UTC time>", with its -wal and -shm) with
-// one warning, and the store starts empty. The player's file is never deleted. When no file can
-// be used at all the store still works in memory, and every Flush reports failure.
+// A file that SQLite finds corrupt or not a database, or that fails the integrity or layout
+// check, is moved aside next to itself ("prefs.sqlite3.broken-<UTC time>", with its -wal and
+// -shm) with one warning, and the store starts empty. The player's file is never deleted.
+//
+// A file that is fine but cannot be written now (a full disk, a read-only folder or file, an
+// I/O error) stays where it is: its prefs are read without writing to it, one warning says
+// progress cannot be saved, and every Flush tries to open it for writing again, so the game
+// plays on and saves once the disk lets it. A file that can be neither read nor written leaves
+// the store working in memory, and every Flush reports failure (it never overwrites prefs it
+// could not read).
+//
+// The log is checkpointed whenever it holds 128 KB and cut back to 128 KB when one big flush
+// grew it: the file needs little room beyond the prefs themselves, and
+// a flush that finds no room to grow the log checkpoints it and writes it over from its
+// start, so saving never stops for good on a full disk.
+//
+// A reader (KeyValueAccess::ReadOnly) creates nothing beside the file: without a log it reads
+// the main file as an unchanging one; with one, it reads through it.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
@@ -90,13 +104,18 @@ private:
     struct OpenResult;
 
     void Open();
-    OpenResult TryOpen();
-    OpenResult CheckAndLoad();
+    OpenResult TryOpen(bool readOnly, bool immutable);
+    OpenResult TryOpenForReading();
+    OpenResult CheckAndLoad(bool readOnly);
+    bool MakeFolder();
+    bool Reopen();
     bool PrepareWrites();
     bool MoveAside(std::string& error);
     void CloseDatabase();
     void MarkDirty(const std::string& key);
     bool Step(sqlite3_stmt* statement);
+    // One transaction of everything pending; false (rolled back) when a statement failed.
+    bool WritePending();
     void ReportFlushFailure(const std::string& why);
 
     std::filesystem::path _file;
@@ -114,9 +133,14 @@ private:
     std::string _lastFailure;
     // SQLite's message for the statement that failed last.
     std::string _stepError;
+    // Its primary result code.
+    int _stepCode = 0;
 
     sqlite3* _db = nullptr;
     bool _writable = false;
+    // The file could not be opened for writing but nothing unread would be overwritten: every
+    // Flush tries to open it again.
+    bool _retryOpen = false;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;

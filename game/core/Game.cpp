@@ -177,6 +177,9 @@ void Game::SetUpStage() {
     if (_permanentStore->gameShope->maxStage < _nowStageNum)
         _permanentStore->gameShope->maxStage = _nowStageNum;
     _permanentStore->ResetPlayerStock();
+    // The stage's fresh records go to disk now, so a game killed in its first second starts
+    // this stage as it was loaded.
+    _permanentStore->SaveNow();
 
     // 11. Only the servers of the stage's field items stand.
     for (engine::GameObject* server : itemServers) {
@@ -616,6 +619,12 @@ void Game::ClearStage() {
     Store::PermanentStore& store = *_permanentStore;
     _stageIsCleared = true;
     const int clearedIndex = store.stageIndex;
+    // On disk before the clear is reported: a game killed now starts the next stage and does
+    // not report this clear twice.
+    // After the last stage the index stays on it, and the last stage is played again.
+    store.stageIndex = std::min(store.stageIndex + 1, MasterData::TotalStageCount() - 1);
+    store.stageIsInitialized = false;
+    store.SaveNow();
     switch (clearedIndex) {
         case 0: PlayEventTracker::Stage01Clear(); break;
         case 1: PlayEventTracker::Stage02Clear(); break;
@@ -625,10 +634,6 @@ void Game::ClearStage() {
         default: break;
     }
     PlayEventTracker::SendCompleteEventToAnalytics(NowStageNum());
-    // After the last stage the index stays on it, and the last stage is played again.
-    store.stageIndex = std::min(store.stageIndex + 1, MasterData::TotalStageCount() - 1);
-    store.stageIsInitialized = false;
-    store.Save();
     if (clearStageEffect) clearStageEffect->SetActive(true);
     Sound::PlaySE(SE::ClearGame);
     Helper::DelayCall(*this, kClearPanelDelay, [this, clearedIndex] {

@@ -168,7 +168,9 @@ void OpenConditionController::OnGradeUp(int newGrade) {
         if (CustomerMove* spawner = _customerMoveScript.Get()) spawner->SetCustomerMove(_bed);
     }
 
-    // 7.-9.
+    // 7.-9. The purchase is on disk before it is reported: a game killed now neither asks for
+    // it again nor reports it twice.
+    Store::PermanentStore::Instance().SaveNow();
     ReportPurchase();
 }
 

@@ -284,6 +284,10 @@ void PermanentStore::Save() {
     PrefsRepository::Set(PrefsKey, *this, false);
 }
 
+void PermanentStore::SaveNow() {
+    PrefsRepository::Set(PrefsKey, *this, true);
+}
+
 void PermanentStore::LoadFromPrefs() {
     Initialize();
     try {

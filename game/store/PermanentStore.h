@@ -36,6 +36,10 @@ public:
     void ResetPlayerStock();
     // Stores the record's text (the store writes it to disk on its own schedule).
     void Save();
+    // Stores the record's text and writes the store to disk at once, in one transaction: for
+    // the moments a killed game must not undo (a stage cleared, an unlock bought, a stage
+    // loaded).
+    void SaveNow();
     // The stored progress, or a new game when there is none. Every stored value is put inside
     // what the game and its tables allow (money 0 .. 99999, grades within their tables, lists no
     // longer than any stage uses), with a warning naming each field that had to change; a list

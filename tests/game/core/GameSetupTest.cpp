@@ -695,17 +695,19 @@ TEST_F(GameSetupTest, AStageStartDropsTheCarriedItemsAndKeepsTheRest) {
 TEST_F(GameSetupTest, TheProgressIsSavedEverySecondAndWhenTheAppIsPaused) {
     LoadStage();
     ASSERT_EQ(Fatal(), "");
-    EXPECT_FALSE(engine::Prefs::HasKey(PermanentStore::PrefsKey)) << "a fresh game stores nothing at once";
-
-    RunFrames(58);  // 59 frames: just short of the first second
-    EXPECT_FALSE(engine::Prefs::HasKey(PermanentStore::PrefsKey));
-    RunFrames(1);
+    // The loaded stage's fresh record is stored at once; after that, once a second.
     ASSERT_TRUE(engine::Prefs::HasKey(PermanentStore::PrefsKey));
     EXPECT_NE(engine::Prefs::GetString(PermanentStore::PrefsKey).find(R"("money":0)"), std::string::npos);
 
+    PermanentStore::Instance().player->stock->money = 5;
+    RunFrames(58);  // 59 frames: just short of the first second
+    EXPECT_NE(engine::Prefs::GetString(PermanentStore::PrefsKey).find(R"("money":0)"), std::string::npos);
+    RunFrames(1);
+    EXPECT_NE(engine::Prefs::GetString(PermanentStore::PrefsKey).find(R"("money":5)"), std::string::npos);
+
     PermanentStore::Instance().player->stock->money = 12;
     RunFrames(59);
-    EXPECT_NE(engine::Prefs::GetString(PermanentStore::PrefsKey).find(R"("money":0)"), std::string::npos);
+    EXPECT_NE(engine::Prefs::GetString(PermanentStore::PrefsKey).find(R"("money":5)"), std::string::npos);
     RunFrames(1);
     EXPECT_NE(engine::Prefs::GetString(PermanentStore::PrefsKey).find(R"("money":12)"), std::string::npos);
 

@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/EventLogReader.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
@@ -289,6 +290,29 @@ TEST_F(StageFlowTest, ClearingSavesTheNextStageThenOpensTheClearPanelAndReloadsI
     EXPECT_EQ(Sold(), 0);
     EXPECT_EQ(game->AggregateRemainingRequiredItemCounts().at(0).second, 100);
     EXPECT_TRUE(StartPanel()->ActiveSelf());
+}
+
+// What a fresh process would read from the prefs file now.
+std::string SavedTextOnDisk() {
+    return engine::KeyValueStore(engine::Prefs::Store().FilePath(), engine::KeyValueAccess::ReadOnly)
+        .GetString(PermanentStore::PrefsKey, "");
+}
+
+// A game killed right after a stage loads or is cleared comes back where it was: both are on
+// disk in their own frame, well before the save of every second.
+TEST_F(StageFlowTest, TheLoadedStageAndTheClearAreOnDiskInTheirOwnFrames) {
+    Load({30, 100}, 1);
+    EXPECT_NE(SavedTextOnDisk().find(R"("stageIndex":1,"stageIsInitialized":true)"), std::string::npos)
+        << SavedTextOnDisk();
+    CloseStartPanel();
+    Money() = 100;
+    StandAtGoal();
+    // Up to fifty units a burst: the goal is passed in the frame of the second burst.
+    for (int frame = 0; frame < 100 && !game->StageIsCleared(); ++frame) RunFrames(1, kStep);
+    ASSERT_TRUE(game->StageIsCleared());
+    // The last stage stays the last; it is loaded afresh.
+    EXPECT_NE(SavedTextOnDisk().find(R"("stageIndex":1,"stageIsInitialized":false)"), std::string::npos)
+        << SavedTextOnDisk();
 }
 
 // What the clear reports, in order: the stage's start, then its clear token, then its completion;

@@ -11,6 +11,9 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Core.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+#include "game/store/PermanentStore.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/publishing/PlayEventTracker.h"
@@ -92,6 +95,23 @@ TEST_F(OpenConditionControllerTest, ABoughtBedIsCleanAndGetsAGuestAndAfterAResta
     EXPECT_EQ(GuestsOut(), 0);
     EXPECT_EQ(game->FocusDuration(), 0.0f);
     EXPECT_TRUE(restored.EffectPositions().empty());
+}
+
+// A game killed in the frame of a purchase keeps it: the bought lock and the money paid are
+// on disk before the purchase is reported, so it is neither bought nor reported again.
+TEST_F(OpenConditionControllerTest, APurchaseIsOnDiskInItsOwnFrame) {
+    Load();
+    OpenConditionController& lock = *BedLock(1);
+    Buy(lock);
+    const std::string text =
+        engine::KeyValueStore(engine::Prefs::Store().FilePath(), engine::KeyValueAccess::ReadOnly)
+            .GetString(Store::PermanentStore::PrefsKey, "");
+    ASSERT_FALSE(text.empty()) << "nothing on disk";
+    Store::PermanentStore onDisk;
+    engine::ReadJsonInto(text, onDisk, "the saved progress");
+    ASSERT_GT(onDisk.bedOpenConditions.size(), 1u);
+    EXPECT_EQ(onDisk.bedOpenConditions[1]->grade, lock.MaxGrade());
+    EXPECT_EQ(onDisk.player->stock->money, PlayerRecord().stock->money);
 }
 
 TEST_F(OpenConditionControllerTest, APlayerGradeStepWaitsForTheGradeThenPausesBeforeThePriceIsTaken) {
