@@ -17,23 +17,20 @@
 
 #include "engine/input/InputReplayer.h"
 #include "tests/support/Program.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using test::Contains;
 using test::ProgramRun;
 using test::RunProgram;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class ProgramRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("motel-requests-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = test::TestTempPath("motel-requests");
         fs::remove_all(root);
         fs::create_directories(root);
         data = root / "data";

@@ -19,12 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::Contains;
 using test::ProgramRun;
 using test::RunProgram;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class StageProgramTest : public ::testing::Test {
 protected:

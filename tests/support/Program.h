@@ -27,4 +27,9 @@ inline ProgramRun RunProgram(const std::string& arguments) {
     return run;
 }
 
+// Whether what the program printed holds `part`.
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 }  // namespace test
