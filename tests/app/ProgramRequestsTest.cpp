@@ -36,6 +36,10 @@ protected:
         data = root / "data";
         // Pictures are drawn off screen, display or not.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa's software driver keeps a few hundred bytes at exit, outside our code, which the
+        // leak checker of the sanitizer build would count in the programs these tests run (as for
+        // the screenshot program test); the GL unit tests check our own leaks.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
     void TearDown() override { fs::remove_all(root); }
 
