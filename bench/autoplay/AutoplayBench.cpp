@@ -102,6 +102,43 @@ void BM_IdleStage1Minute(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleStage1Minute)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The whole game as the bot plays it from a new save: the five shipped stages one after another,
+// each scene reloaded at its clear, 60 frames a second, until the fifth is cleared (or an hour and
+// a half of game time, which only a stalled bot reaches). One run: what it costs, not a spread.
+void BM_AutoplayFiveStages(benchmark::State& state) {
+    constexpr double kStep = 1.0 / 60.0;
+    constexpr double kLimit = 5400.0;
+    constexpr int kStages = 5;
+    double wall = 0.0;
+    double gameSeconds = 0.0;
+    int cleared = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        Stage stage(true);
+        const auto start = std::chrono::steady_clock::now();
+        gameSeconds = 0.0;
+        frames = 0;
+        cleared = 0;
+        while (gameSeconds < kLimit && cleared < kStages) {
+            stage.Frame(kStep);
+            gameSeconds += kStep;
+            ++frames;
+            // Checked once a simulated second: the report's totals walk every stage.
+            if (frames % 60 == 0) cleared = stage.bot->Report().Totals().stagesCleared;
+            if (engine::Application::FatalError()) break;
+        }
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        if (engine::Application::FatalError())
+            state.SkipWithError(engine::Application::FatalError()->c_str());
+    }
+    state.counters["stages_cleared"] = cleared;
+    state.counters["game_seconds"] = gameSeconds;
+    state.counters["x_real_time"] = gameSeconds / wall;
+    state.counters["us_per_frame"] = wall * 1e6 / static_cast<double>(frames);
+}
+BENCHMARK(BM_AutoplayFiveStages)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 // The stage's navigation mesh, as the game builds it when its first assistant starts walking.
 void BM_StageNavMeshBuild(benchmark::State& state) {
     Stage stage(false);
