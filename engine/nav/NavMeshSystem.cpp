@@ -271,7 +271,10 @@ bool NavMeshSystem::Install(BuildResult result) {
     NavMeshTileData tile = std::move(result.tile);
     _lastBuildMilliseconds = result.milliseconds;
 
-    // The crowd goes with the old mesh; the agents join the new one where they stand.
+    // The crowd goes with the old mesh; the agents join the new one where they stand, at the
+    // speed they were walking, so the swap does not stop them for a moment.
+    std::vector<Vector3> velocities;
+    for (NavMeshAgent* agent : _agents) velocities.push_back(Velocity(*agent));
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
     for (NavMeshObstacle* obstacle : _obstacles) obstacle->_crowdIndex = -1;
     _impl->Free();
@@ -297,6 +300,12 @@ bool NavMeshSystem::Install(BuildResult result) {
     const dtNavMesh& mesh = *_impl->mesh;
     _impl->polygons = mesh.getTile(0)->header ? mesh.getTile(0)->header->polyCount : 0;
     MakeCrowd(_settings.maxAgents);
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        dtCrowdAgent* member = _impl->Agent(*_agents[i]);
+        if (!member || !_agents[i]->_hasPath || member->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        const Point velocity = ToDetour(velocities[i]);
+        dtVcopy(member->vel, velocity.data());
+    }
     return true;
 }
 
@@ -733,7 +742,8 @@ void NavMeshSystem::JoinCrowd(NavMeshObstacle& obstacle) {
     // the agents see it; where it really goes is its object's business.
     params.maxAcceleration = kObstacleAcceleration;
     params.maxSpeed = kObstacleTopSpeed;
-    params.collisionQueryRange = std::max(obstacle._radius, 0.1f) * 12.0f;
+    // Its own surroundings matter to nobody: agents look for it with their own range.
+    params.collisionQueryRange = std::max(obstacle._radius, 0.1f) * 2.0f;
     params.pathOptimizationRange = 0.0f;
     params.updateFlags = 0;
     params.userData = &obstacle;
@@ -778,7 +788,6 @@ void NavMeshSystem::TrackObstacles(float deltaTime) {
         }
         // Put where its object stands, moving as it was seen to move.
         member->corridor.reset(ref, nearest.data());
-        member->boundary.reset();
         dtVcopy(member->npos, nearest.data());
         const Point moving = ToDetour(obstacle._velocity);
         dtVcopy(member->vel, moving.data());
