@@ -28,7 +28,8 @@ constexpr long long kMaxGridCells = 4096LL * 4096LL;
 // Recast's messages go to our log, or into a list for the thread that logs.
 class RecastContext final : public rcContext {
 public:
-    explicit RecastContext(std::vector<NavMeshBuildMessage>* messages) : rcContext(true), _messages(messages) {}
+    explicit RecastContext(std::vector<NavMeshBuildMessage>* messages)
+        : rcContext(true), _messages(messages) {}
 
 protected:
     void doLog(const rcLogCategory category, const char* message, const int length) override {

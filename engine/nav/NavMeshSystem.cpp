@@ -204,8 +204,9 @@ bool NavMeshSystem::EnsureBuilt() {
 }
 
 bool NavMeshSystem::HasWalkableSource() const {
-    return std::any_of(_sources.begin(), _sources.end(),
-                       [](const NavMeshSource* source) { return source->area == NavMeshSource::Area::Walkable; });
+    return std::any_of(_sources.begin(), _sources.end(), [](const NavMeshSource* source) {
+        return source->area == NavMeshSource::Area::Walkable;
+    });
 }
 
 NavMeshGeometry NavMeshSystem::Gather() const {

@@ -109,9 +109,9 @@ private:
     bool _setUpBuild = false;  // a scene came: build once its objects have started
     std::uint64_t _frame = 0;  // frames begun
     double _lastBuildMilliseconds = 0.0;
-    std::vector<NavMeshSource*> _sources;        // active and enabled, in the order they came on
-    std::vector<NavMeshAgent*> _agents;          // enabled, in the order they came on
-    std::vector<NavMeshObstacle*> _obstacles;    // enabled, in the order they came on
+    std::vector<NavMeshSource*> _sources;      // active and enabled, in the order they came on
+    std::vector<NavMeshAgent*> _agents;        // enabled, in the order they came on
+    std::vector<NavMeshObstacle*> _obstacles;  // enabled, in the order they came on
     std::unique_ptr<Impl> _impl;
     std::unique_ptr<PendingBuild> _pending;
 };
