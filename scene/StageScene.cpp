@@ -88,7 +88,7 @@ const Vector3 kCashier{10.5f, 0.0f, 1.5f};
 constexpr float kLotWidth = 38.0f;
 constexpr float kLotFrontZ = 11.0f;
 constexpr float kLotBackZ = -44.0f;
-constexpr float kNavCellSize = 0.15f;
+constexpr float kNavCellSize = 0.2f;
 // Where the selling point waits until the set-up puts it at the end of the line.
 const Vector3 kGoalAside{0.0f, 0.0f, -40.0f};
 

@@ -303,9 +303,11 @@ NavMeshTileData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const Nav
         problem = "the walkable area could not be eroded";
         return tile;
     }
-    // Regions by sweeping the rows: a tenth of the watershed's time on a stage's open floors,
-    // for longer, thinner polygons (paths are pulled straight over them all the same).
-    if (!rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
+    // Watershed regions: the slowest step of a stage's build, but sweeping the rows instead (or
+    // layering) makes long strips round turned obstacles that take the polygon step many times
+    // as long (bench/nav).
+    if (!rcBuildDistanceField(&context, *compact) ||
+        !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
         problem = "the walkable regions could not be built";
         return tile;
     }
