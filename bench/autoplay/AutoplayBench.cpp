@@ -102,7 +102,7 @@ void BM_IdleStage1Minute(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleStage1Minute)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The stage's navigation mesh, as the game builds it when its first assistant starts walking.
+// The stage's navigation mesh, as its set-up builds it (and a rebuild after an unlock, off the frame).
 void BM_StageNavMeshBuild(benchmark::State& state) {
     Stage stage(false);
     int polygons = 0;
