@@ -16,9 +16,11 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/storage/Prefs.h"
 #include "game/core/Game.h"
 #include "game/economy/OpenConditionController.h"
 #include "game/guests/Bed.h"
+#include "game/store/PermanentStore.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
 
@@ -178,6 +180,33 @@ TEST_F(StageNavigationTest, ThePadsWhereTheWorkIsDoneStayOnTheMesh) {
     for (const char* solid : {"Counter", "Shelf"}) {
         const Vector3 at = GameObject::Find(solid)->GetTransform()->Position();
         EXPECT_FALSE(OnMesh(Vector3(at.x, 0.0f, at.z), 0.2f)) << solid;
+    }
+}
+
+// The lot the mesh is made on reaches the far end of every stage: both sides of every bed, and
+// the selling point beyond the last area.
+TEST_F(StageNavigationTest, EveryStagesBedsAndSellingPointLieOnTheMesh) {
+    for (int stage = 0; stage < 5; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage + 1));
+        engine::Prefs::SetString(Store::PermanentStore::PrefsKey,
+                                 R"({"schemeVersion":"0.2","stageIndex":)" + std::to_string(stage) + "}");
+        engine->LoadScene(scene::kStageScene);
+        RunFrames(1);
+        game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
+        ASSERT_EQ(game->NowStageNum(), stage + 1);
+        OpenEverything();
+        RunFrames(NavMesh::Settings().rebuildFrames + 2);
+        ASSERT_FALSE(game->BedList().empty());
+        for (Bed* bed : game->BedList()) {
+            const Vector3 centre = bed->GetTransform()->Position();
+            for (const float side : {-1.0f, 1.0f}) {
+                EXPECT_TRUE(OnMesh(centre + Vector3(side * 1.3f, 0.0f, 0.0f), 0.3f))
+                    << "bed at " << centre.x << ", " << centre.z;
+            }
+        }
+        ASSERT_NE(game->goalObj, nullptr);
+        const Vector3 goal = game->goalObj->GetTransform()->Find("Mark")->Position();
+        EXPECT_TRUE(OnMesh(Vector3(goal.x, 0.0f, goal.z), 0.3f)) << "selling point at z " << goal.z;
     }
 }
 
