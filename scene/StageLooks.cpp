@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -146,6 +147,9 @@ void AddTriggerBox(engine::GameObject& object, const engine::Vector3& size, cons
 
 engine::GameObject* Solid(engine::GameObject* part) {
     part->AddComponent<engine::BoxCollider>();
+    // The assistants walk round it too. It goes and comes with its part (a wall of a locked area
+    // appears when the area is bought), and the navigation mesh is built again then.
+    part->AddComponent<engine::NavMeshSource>()->area = engine::NavMeshSource::Area::Obstacle;
     return part;
 }
 

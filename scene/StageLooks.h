@@ -97,7 +97,8 @@ engine::GameObject* AddChild(engine::GameObject& parent, std::string name,
 // A trigger volume on `object`: a box of `size` around `center` (local).
 void AddTriggerBox(engine::GameObject& object, const engine::Vector3& size, const engine::Vector3& center);
 
-// Makes a unit-cube part solid: a box its size, so the character cannot walk through it.
+// Makes a unit-cube part solid: a box its size, so the character cannot walk through it, and an
+// obstacle of the same box on the assistants' navigation mesh.
 engine::GameObject* Solid(engine::GameObject* part);
 
 std::shared_ptr<engine::Material> FlatMaterial(const std::string& name, const engine::Color& color);

@@ -13,6 +13,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -82,6 +84,11 @@ const Vector3 kShop{-10.5f, 0.0f, -12.0f};
 // stage has it close to its servers; it faces the areas like them.
 const Vector3 kItemBin{-10.5f, 0.0f, 6.6f};
 const Vector3 kCashier{10.5f, 0.0f, 1.5f};
+// The floor of the assistants' navigation mesh (see BuildGround) and its grid.
+constexpr float kLotWidth = 38.0f;
+constexpr float kLotFrontZ = 11.0f;
+constexpr float kLotBackZ = -44.0f;
+constexpr float kNavCellSize = 0.2f;
 // Where the selling point waits until the set-up puts it at the end of the line.
 const Vector3 kGoalAside{0.0f, 0.0f, -40.0f};
 
@@ -131,8 +138,7 @@ FieldSet* AddFloor(GameObject& parent, const StageLooks& looks, std::string name
 }
 
 GameObject* BuildGround(const StageLooks& looks) {
-    // Grass under the whole motel, a solid floor for the character and the walkable floor the
-    // assistants' navigation mesh is made from.
+    // Grass under the whole motel and a solid floor for the character.
     GameObject* ground = MakeObject("Ground", Vector3(0.0f, 0.0f, -14.0f));
     ground->GetTransform()->SetLocalScale(Vector3(80.0f, 1.0f, 110.0f));
     ground->AddComponent<engine::MeshFilter>(looks.plane);
@@ -140,8 +146,23 @@ GameObject* BuildGround(const StageLooks& looks) {
     auto* solid = ground->AddComponent<engine::BoxCollider>();
     solid->SetSize(Vector3(1.0f));
     solid->SetCenter(Vector3(0.0f, -0.5f, 0.0f));
-    auto* walkable = ground->AddComponent<engine::NavMeshSource>();
-    walkable->SetBox(Vector3(0.0f, -0.5f, 0.0f), Vector3(1.0f));
+
+    // The assistants' navigation mesh: made for bodies of the character's size, on a grid fine
+    // enough that a 1.6 m doorway stays open for them, coarse enough to build quickly.
+    engine::NavMeshSettings navigation;
+    navigation.agentRadius = 0.4f;
+    navigation.agentHeight = 1.8f;
+    navigation.cellSize = kNavCellSize;
+    navigation.edgeMaxError = kNavCellSize;
+    engine::NavMesh::SetSettings(navigation);
+    // Its floor is the lot where the motel stands and its staff work, between the side fences
+    // and from beyond the last stage's selling point to the stream: the rest of the lawn is
+    // never walked by them and would only make every build longer.
+    // One upward quad rather than a slab: the grid then holds one floor sample per cell.
+    GameObject* lot = MakeObject("WalkableLot", Vector3(0.0f, 0.0f, (kLotFrontZ + kLotBackZ) / 2.0f));
+    lot->GetTransform()->SetLocalScale(Vector3(kLotWidth / 2.0f, 1.0f, (kLotFrontZ - kLotBackZ) / 2.0f));
+    lot->AddComponent<engine::NavMeshSource>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+                                                        {0, 3, 1, 1, 3, 2});
     return ground;
 }
 
@@ -159,6 +180,10 @@ GameObject* BuildPlayer(const StageLooks& looks) {
     collider->SetFriction(0.0f);
     auto* move = player->AddComponent<PlayerMove>();
     move->maxSwipeDistance = 0.12f;
+    // The assistants walking on the navigation mesh make way for the character.
+    auto* crowdBody = player->AddComponent<engine::NavMeshObstacle>();
+    crowdBody->SetRadius(collider->Radius());
+    crowdBody->SetHeight(collider->Height());
 
     const auto characters = CharacterLook::Palette::Make(looks);
     GameObject* model = CharacterLook::Build(*player, looks, characters->player);

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -162,8 +163,10 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
     controller->SetBed(bed);
 
     GameObject* frame = AddChild(*bedObject, "Frame");
-    AddPart(*frame, "Base", looks.cube, looks.bedFrame, Vector3(0.0f, 0.18f, 0.0f),
-            Vector3(1.5f, 0.35f, 2.3f));
+    GameObject* base = AddPart(*frame, "Base", looks.cube, looks.bedFrame, Vector3(0.0f, 0.18f, 0.0f),
+                               Vector3(1.5f, 0.35f, 2.3f));
+    // Guests lie in it, so it stops no one's body, but the assistants walk round it to its sides.
+    base->AddComponent<engine::NavMeshSource>()->area = engine::NavMeshSource::Area::Obstacle;
     AddPart(*frame, "Headboard", looks.roundedCube, looks.bedFrame, Vector3(0.0f, 0.5f, -1.12f),
             Vector3(1.56f, 1.0f, 0.12f));
     GameObject* baseModel = AddChild(*bedObject, "BaseModel");

@@ -205,9 +205,9 @@ Vector2 Navigator::StepOut(const Vector2& point) const {
 std::vector<Vector3> Navigator::Route(const Vector3& from, const Vector3& to) {
     std::vector<Vector3> points{from, to};
     engine::NavMeshPath path;
-    // The mesh is asked only once the game has built it (its assistants walk on it) and while it
-    // is current: building the stage's mesh for the bot alone would cost more than the rest of a
-    // stage's play.
+    // The mesh is asked only while it is built and current: the stage's set-up builds it, and for
+    // the few frames after an unlock, until its rebuild takes over, the furniture below is the
+    // guide. A query never builds it inside a frame of play.
     const engine::NavMeshSystem* mesh = engine::NavMeshSystem::Find();
     const bool meshReady = _useMesh == MeshUse::Always || (mesh && mesh->IsBuilt() && !mesh->IsOutOfDate());
     if (_useMesh != MeshUse::Never && meshReady && engine::NavMesh::CalculatePath(from, to, path) &&

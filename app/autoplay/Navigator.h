@@ -12,8 +12,8 @@ class GameObject;
 namespace app {
 
 // Finds the bot's way over the stage. The floor and the obstacles the stage declares for its
-// navigation mesh (engine/nav) give the route's corners, once the game has built the mesh; the
-// solid furniture that stops the
+// navigation mesh (engine/nav) give the route's corners while that mesh is current (the stage
+// builds it as it is set up); the solid furniture that stops the
 // character's body -- every solid collider it can bump into, read from the scene -- is walked
 // round as well, so that a counter the mesh was not told about does not stop the character
 // dead. A few trigger volumes that must not be walked through by accident (the upgrade shop's,
@@ -32,8 +32,8 @@ public:
         }
     };
 
-    // When routes ask the navigation mesh: once the game has built it and while it is current
-    // (the default), always (building it if need be), or never.
+    // When routes ask the navigation mesh: while it is built and current (the default), always
+    // (building it if need be), or never.
     enum class MeshUse { WhenBuilt, Always, Never };
 
     // `clearance`: how far a route keeps from furniture (the walker's radius and a margin).

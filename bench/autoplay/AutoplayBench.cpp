@@ -139,7 +139,7 @@ void BM_AutoplayFiveStages(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayFiveStages)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The stage's navigation mesh, as the game builds it when its first assistant starts walking.
+// The stage's navigation mesh, as its set-up builds it (and a rebuild after an unlock, off the frame).
 void BM_StageNavMeshBuild(benchmark::State& state) {
     Stage stage(false);
     int polygons = 0;

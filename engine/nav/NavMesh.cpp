@@ -32,6 +32,10 @@ void NavMesh::MarkOutOfDate() {
     NavMeshSystem::Get().MarkOutOfDate();
 }
 
+double NavMesh::LastBuildMilliseconds() {
+    return NavMeshSystem::Get().LastBuildMilliseconds();
+}
+
 int NavMesh::PolygonCount() {
     return NavMeshSystem::Get().PolygonCount();
 }

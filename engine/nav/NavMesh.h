@@ -27,6 +27,11 @@ struct NavMeshSettings {
     float searchDistance = 2.0f;
     // Crowd slots made at first; the crowd grows when more agents are enabled at once.
     int maxAgents = 16;
+    // A mesh out of date during play is built again on a worker thread from the sources as they
+    // were at the frame of the change, and takes over at the start of the frame this many frames
+    // later (waiting there for the worker if it is not done), so that runs of the same input
+    // stay the same whatever the machine's speed. 0 builds it at once, in the frame.
+    int rebuildFrames = 12;
 };
 
 // The nearest point on the mesh found by SamplePosition.
@@ -37,10 +42,15 @@ struct NavMeshHit {
 };
 
 // The stage's navigation mesh, built from the active NavMeshSource components of the running
-// engine. It is built at the first use (an agent that needs it, a query, or Build()) and built
-// again at the next use after a source was switched on or off, or at once by Rebuild() after the
-// game moved or reshaped a source (new floor revealed by an unlock). Agents keep walking across a
-// rebuild. A scene load drops the mesh with the scene's sources.
+// engine. A scene with sources has it built as it is set up: in the frame that loads it, once
+// every object of the scene has started. Without a scene load it is built at the first use (an
+// agent that needs it, a query, or Build()).
+//
+// A source switched on or off (an unlock revealing floor or putting up a wall) marks the mesh out
+// of date; the frames after keep walking and searching on the old mesh while the new one is built
+// off the frame, and the new one takes over at the start of the frame `rebuildFrames` after the
+// change. Agents then find their paths again on it. Build() and Rebuild() build at once, in the
+// caller's frame. A scene load drops the mesh with the scene's sources.
 class NavMesh {
 public:
     static const NavMeshSettings& Settings();
@@ -49,15 +59,20 @@ public:
     // naming the field.
     static void SetSettings(const NavMeshSettings& settings);
 
-    // Builds the mesh unless it is built and up to date. True when there is a mesh to walk on.
+    // Builds the mesh now unless it is built and up to date (a rebuild on its way is dropped).
+    // True when there is a mesh to walk on.
     static bool Build();
     // Builds the mesh from the sources as they are now.
     static bool Rebuild();
     static bool IsBuilt();
-    // A source was switched on or off (or reshaped by its setters) since the last build.
+    // A source was switched on or off (or reshaped by its setters) since the mesh in use was
+    // built: true until the rebuilt mesh takes over.
     static bool IsOutOfDate();
-    // For a change the sources cannot see (a source's transform moved): rebuilt at the next use.
+    // For a change the sources cannot see (a source's transform moved): rebuilt as after a
+    // switched source.
     static void MarkOutOfDate();
+    // The build behind the mesh in use, in milliseconds of the thread that built it.
+    static double LastBuildMilliseconds();
     static int PolygonCount();
 
     // The point of the mesh nearest to `point` within `maxDistance`.

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,21 +25,29 @@ constexpr unsigned short kWalkFlag = 1;  // Detour's default filter refuses poly
 constexpr int kMaxVertsPerPolygon = 6;
 constexpr long long kMaxGridCells = 4096LL * 4096LL;
 
-// Recast's messages go to our log.
+// Recast's messages go to our log, or into a list for the thread that logs.
 class RecastContext final : public rcContext {
 public:
-    RecastContext() : rcContext(true) {}
+    explicit RecastContext(std::vector<NavMeshBuildMessage>* messages)
+        : rcContext(true), _messages(messages) {}
 
 protected:
     void doLog(const rcLogCategory category, const char* message, const int length) override {
         if (category == RC_LOG_PROGRESS) return;
-        std::string text(message, static_cast<std::size_t>(std::max(0, length)));
-        if (category == RC_LOG_ERROR) {
-            Log::Error("nav", "navigation mesh build: " + text);
+        const std::string text =
+            "navigation mesh build: " + std::string(message, static_cast<std::size_t>(std::max(0, length)));
+        const bool error = category == RC_LOG_ERROR;
+        if (_messages) {
+            _messages->push_back({error, text});
+        } else if (error) {
+            Log::Error("nav", text);
         } else {
-            Log::Warning("nav", "navigation mesh build: " + text);
+            Log::Warning("nav", text);
         }
     }
+
+private:
+    std::vector<NavMeshBuildMessage>* _messages;
 };
 
 struct RecastDeleter {
@@ -186,13 +196,13 @@ unsigned char* NavMeshTileData::Release() {
 // Build
 
 NavMeshTileData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                      std::string& problem) {
+                                      std::string& problem, std::vector<NavMeshBuildMessage>* messages) {
     NavMeshTileData tile;
     if (!geometry.HasWalkable()) {
         problem = "no walkable source is active";
         return tile;
     }
-    RecastContext context;
+    RecastContext context(messages);
 
     rcConfig config{};
     config.cs = settings.cellSize;
@@ -216,7 +226,19 @@ NavMeshTileData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const Nav
     std::vector<float> vertices = geometry.vertices;
     for (std::size_t i = 1; i < vertices.size(); i += 3) vertices[i] -= halfCell;
     const int vertexCount = static_cast<int>(vertices.size() / 3);
-    rcCalcBounds(vertices.data(), vertexCount, config.bmin, config.bmax);
+    // The grid covers the walkable sources only: an obstacle reaching beyond the floor (a fence
+    // round the whole lot) would widen it for nothing.
+    for (int axis = 0; axis < 3; ++axis) {
+        config.bmin[axis] = std::numeric_limits<float>::max();
+        config.bmax[axis] = std::numeric_limits<float>::lowest();
+    }
+    for (const int index : geometry.walkableTriangles) {
+        const float* v = &vertices[static_cast<std::size_t>(index) * 3];
+        for (int axis = 0; axis < 3; ++axis) {
+            config.bmin[axis] = std::min(config.bmin[axis], v[axis]);
+            config.bmax[axis] = std::max(config.bmax[axis], v[axis]);
+        }
+    }
     // A margin of two cells keeps the outermost floor off the grid's edge.
     for (int axis : {0, 2}) {
         config.bmin[axis] -= 2.0f * settings.cellSize;
@@ -281,6 +303,9 @@ NavMeshTileData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const Nav
         problem = "the walkable area could not be eroded";
         return tile;
     }
+    // Watershed regions: the slowest step of a stage's build, but sweeping the rows instead (or
+    // layering) makes long strips round turned obstacles that take the polygon step many times
+    // as long (bench/nav).
     if (!rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
         problem = "the walkable regions could not be built";

@@ -52,12 +52,21 @@ private:
     int _size = 0;
 };
 
-// Voxelises the geometry and turns it into a navigation mesh tile (Recast).
+// A warning or an error from a build, kept for the main thread's log.
+struct NavMeshBuildMessage {
+    bool error = false;
+    std::string text;
+};
+
+// Voxelises the geometry and turns it into a navigation mesh tile (Recast). Only the ground
+// under the walkable sources is sampled: obstacles beyond it cost nothing. Touches nothing but
+// its arguments, so it may run on a worker thread.
 class NavMeshBuilder {
 public:
-    // Empty when nothing walkable remains; `problem` then says why (for the log).
+    // Empty when nothing walkable remains; `problem` then says why (for the log). The build's
+    // warnings go to the log, or into `messages` when given (a worker thread logs nothing).
     static NavMeshTileData Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                 std::string& problem);
+                                 std::string& problem, std::vector<NavMeshBuildMessage>* messages = nullptr);
 };
 
 }  // namespace engine

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSource.h"
 
 namespace engine {
@@ -37,6 +41,10 @@ constexpr float kArrivalDistance = 0.05f;
 constexpr float kMovedTolerance = 1e-3f;
 // Slower than this the agent keeps facing the way it was facing.
 constexpr float kTurnMinimumSpeed = 0.1f;
+// A body seen moving faster than this (m/s) was put somewhere else, not walked there.
+constexpr float kObstacleTopSpeed = 20.0f;
+// The crowd catches a body's measured velocity at once.
+constexpr float kObstacleAcceleration = 1000.0f;
 
 using Point = std::array<float, 3>;
 
@@ -108,19 +116,37 @@ struct NavMeshSystem::Impl {
         return length;
     }
 
-    dtCrowdAgent* Agent(const NavMeshAgent& agent) const {
-        if (!crowd || agent._crowdIndex < 0) return nullptr;
-        dtCrowdAgent* member = crowd->getEditableAgent(agent._crowdIndex);
+    dtCrowdAgent* Member(int index) const {
+        if (!crowd || index < 0) return nullptr;
+        dtCrowdAgent* member = crowd->getEditableAgent(index);
         return member && member->active ? member : nullptr;
     }
+    dtCrowdAgent* Agent(const NavMeshAgent& agent) const { return Member(agent._crowdIndex); }
+};
+
+struct NavMeshSystem::BuildResult {
+    NavMeshTileData tile;
+    std::string problem;
+    std::vector<NavMeshBuildMessage> messages;
+    double milliseconds = 0.0;
+};
+
+struct NavMeshSystem::PendingBuild {
+    std::future<BuildResult> result;
+    std::uint64_t dueFrame = 0;
 };
 
 NavMeshSystem::NavMeshSystem() : _impl(std::make_unique<Impl>()) {}
 
 NavMeshSystem::~NavMeshSystem() {
+    DropPending();
     for (NavMeshAgent* agent : _agents) {
         agent->_system = nullptr;
         agent->_crowdIndex = -1;
+    }
+    for (NavMeshObstacle* obstacle : _obstacles) {
+        obstacle->_system = nullptr;
+        obstacle->_crowdIndex = -1;
     }
 }
 
@@ -150,8 +176,9 @@ void NavMeshSystem::SetSettings(const NavMeshSettings& settings) {
     require(settings.minRegionArea >= 0.0f, "minRegionArea", "must not be below 0");
     require(settings.searchDistance >= 0.0f, "searchDistance", "must not be below 0");
     require(settings.maxAgents >= 1, "maxAgents", "must be at least 1");
+    require(settings.rebuildFrames >= 0, "rebuildFrames", "must not be below 0");
     _settings = settings;
-    _outOfDate = true;
+    _dirty = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,27 +193,94 @@ int NavMeshSystem::PolygonCount() const {
 }
 
 bool NavMeshSystem::Build() {
-    return EnsureBuilt();
-}
-
-bool NavMeshSystem::EnsureBuilt() {
-    if (!_built || _outOfDate) return Rebuild();
+    if (!_built || IsOutOfDate()) return Rebuild();
     return IsBuilt();
 }
 
-bool NavMeshSystem::Rebuild() {
-    _built = true;
-    _outOfDate = false;
+bool NavMeshSystem::EnsureBuilt() {
+    // A mesh out of date stays in use until its rebuild takes over.
+    if (!_built) return Rebuild();
+    return IsBuilt();
+}
+
+bool NavMeshSystem::HasWalkableSource() const {
+    return std::any_of(_sources.begin(), _sources.end(), [](const NavMeshSource* source) {
+        return source->area == NavMeshSource::Area::Walkable;
+    });
+}
+
+NavMeshGeometry NavMeshSystem::Gather() const {
     NavMeshGeometry geometry;
     for (NavMeshSource* source : _sources) geometry.Add(*source);
-    std::string problem;
-    NavMeshTileData tile = NavMeshBuilder::Build(geometry, _settings, problem);
+    return geometry;
+}
 
-    // The crowd goes with the old mesh; the agents join the new one where they stand.
+NavMeshSystem::BuildResult NavMeshSystem::BuildNow(const NavMeshGeometry& geometry) const {
+    BuildResult result;
+    const auto start = std::chrono::steady_clock::now();
+    result.tile = NavMeshBuilder::Build(geometry, _settings, result.problem);
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+bool NavMeshSystem::Rebuild() {
+    DropPending();
+    _built = true;
+    _dirty = false;
+    return Install(BuildNow(Gather()));
+}
+
+void NavMeshSystem::StartRebuild() {
+    _dirty = false;
+    // The geometry is taken now, on the game's thread; the worker sees nothing else.
+    auto work = [geometry = Gather(), settings = _settings]() {
+        BuildResult result;
+        const auto start = std::chrono::steady_clock::now();
+        result.tile = NavMeshBuilder::Build(geometry, settings, result.problem, &result.messages);
+        result.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    };
+    _pending = std::make_unique<PendingBuild>();
+    _pending->dueFrame = _frame + static_cast<std::uint64_t>(_settings.rebuildFrames);
+    _pending->result = std::async(std::launch::async, std::move(work));
+}
+
+void NavMeshSystem::HandOver() {
+    // Waits here if the worker is not done: the frame of the hand-over never depends on how fast
+    // the machine is.
+    BuildResult result = _pending->result.get();
+    _pending.reset();
+    for (const NavMeshBuildMessage& message : result.messages) {
+        if (message.error) {
+            Log::Error("nav", message.text);
+        } else {
+            Log::Warning("nav", message.text);
+        }
+    }
+    Install(std::move(result));
+}
+
+void NavMeshSystem::DropPending() {
+    if (!_pending) return;
+    _pending->result.wait();
+    _pending.reset();
+}
+
+bool NavMeshSystem::Install(BuildResult result) {
+    NavMeshTileData tile = std::move(result.tile);
+    _lastBuildMilliseconds = result.milliseconds;
+
+    // The crowd goes with the old mesh; the agents join the new one where they stand, at the
+    // speed they were walking, so the swap does not stop them for a moment.
+    std::vector<Vector3> velocities;
+    for (NavMeshAgent* agent : _agents) velocities.push_back(Velocity(*agent));
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    for (NavMeshObstacle* obstacle : _obstacles) obstacle->_crowdIndex = -1;
     _impl->Free();
     if (tile.Empty()) {
-        Log::Warning("nav", "no navigation mesh: " + problem);
+        Log::Warning("nav", "no navigation mesh: " + result.problem);
         for (NavMeshAgent* agent : _agents) agent->_hasPath = false;
         return false;
     }
@@ -207,13 +301,20 @@ bool NavMeshSystem::Rebuild() {
     const dtNavMesh& mesh = *_impl->mesh;
     _impl->polygons = mesh.getTile(0)->header ? mesh.getTile(0)->header->polyCount : 0;
     MakeCrowd(_settings.maxAgents);
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        dtCrowdAgent* member = _impl->Agent(*_agents[i]);
+        if (!member || !_agents[i]->_hasPath || member->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        const Point velocity = ToDetour(velocities[i]);
+        dtVcopy(member->vel, velocity.data());
+    }
     return true;
 }
 
 void NavMeshSystem::MakeCrowd(int capacity) {
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    for (NavMeshObstacle* obstacle : _obstacles) obstacle->_crowdIndex = -1;
     _impl->FreeCrowd();
-    capacity = std::max(capacity, static_cast<int>(_agents.size()));
+    capacity = std::max(capacity, static_cast<int>(_agents.size() + _obstacles.size()));
     _impl->crowd = dtAllocCrowd();
     if (!_impl->crowd || !_impl->crowd->init(capacity, std::max(_settings.agentRadius, 0.1f), _impl->mesh)) {
         Log::Error("nav", "the crowd could not be made for " + std::to_string(capacity) + " agents");
@@ -221,7 +322,12 @@ void NavMeshSystem::MakeCrowd(int capacity) {
         return;
     }
     _impl->capacity = capacity;
-    for (NavMeshAgent* agent : _agents) JoinCrowd(*agent, agent->GetTransform()->Position());
+    // Index loops: a join that finds the crowd full makes it again, taking everyone.
+    const dtCrowd* crowd = _impl->crowd;
+    for (std::size_t i = 0; i < _agents.size() && _impl->crowd == crowd; ++i) {
+        JoinCrowd(*_agents[i], _agents[i]->GetTransform()->Position());
+    }
+    for (std::size_t i = 0; i < _obstacles.size() && _impl->crowd == crowd; ++i) JoinCrowd(*_obstacles[i]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,19 +380,19 @@ bool NavMeshSystem::CalculatePath(const Vector3& from, const Vector3& to, NavMes
 
 void NavMeshSystem::AddSource(NavMeshSource* source) {
     if (std::find(_sources.begin(), _sources.end(), source) == _sources.end()) _sources.push_back(source);
-    _outOfDate = true;
+    _dirty = true;
 }
 
 void NavMeshSystem::RemoveSource(NavMeshSource* source) {
     auto found = std::find(_sources.begin(), _sources.end(), source);
     if (found == _sources.end()) return;
     _sources.erase(found);
-    _outOfDate = true;
+    _dirty = true;
 }
 
 void NavMeshSystem::SourceChanged(NavMeshSource* source) {
     (void)source;
-    _outOfDate = true;
+    _dirty = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,8 +404,9 @@ void NavMeshSystem::AddAgent(NavMeshAgent* agent) {
     agent->_hasPath = false;
     agent->_arrived = false;
     _agents.push_back(agent);
-    // With no mesh yet, or one about to be rebuilt, the agent joins when the mesh is made.
-    if (_impl->crowd && !_outOfDate) JoinCrowd(*agent, agent->GetTransform()->Position());
+    // With no mesh yet the agent joins when the mesh is made; on a mesh out of date it walks
+    // until the rebuilt one takes over.
+    if (_impl->crowd) JoinCrowd(*agent, agent->GetTransform()->Position());
 }
 
 void NavMeshSystem::RemoveAgent(NavMeshAgent* agent) {
@@ -480,14 +587,34 @@ bool NavMeshSystem::IsOnNavMesh(const NavMeshAgent& agent) const {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+void NavMeshSystem::EarlyUpdate() {
+    ++_frame;
+    if (_pending && _frame >= _pending->dueFrame) HandOver();
+}
+
 void NavMeshSystem::AfterUpdate() {
+    // The scene that came has started: its mesh is built now, in the frame that loaded it,
+    // rather than in some frame of play that first needs it.
+    if (_setUpBuild) {
+        _setUpBuild = false;
+        if (!_built && HasWalkableSource()) Rebuild();
+    }
     // Nothing walks and nothing asked for the mesh yet.
     if (_agents.empty() && !_built) return;
-    if (!_built || _outOfDate) Rebuild();
+    if (!_built) {
+        Rebuild();
+    } else if (_dirty && !_pending) {
+        if (_settings.rebuildFrames == 0) {
+            Rebuild();
+        } else {
+            StartRebuild();
+        }
+    }
     if (!_impl->crowd) return;
 
     FollowTransforms();
     const float deltaTime = Time::DeltaTime();
+    TrackObstacles(deltaTime);
     if (deltaTime <= 0.0f) return;
     const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxCrowdStep)));
     const float step = deltaTime / static_cast<float>(steps);
@@ -558,10 +685,118 @@ void NavMeshSystem::OnSceneUnloaded(const std::string& name) {
     (void)name;
     // The scene's sources are gone; what is left (kept objects) is built into a new mesh when
     // the next scene first needs one.
+    DropPending();
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    for (NavMeshObstacle* obstacle : _obstacles) obstacle->_crowdIndex = -1;
     _impl->Free();
     _built = false;
-    _outOfDate = false;
+    _dirty = false;
+    _setUpBuild = false;
+}
+
+void NavMeshSystem::OnSceneLoaded(const std::string& name) {
+    (void)name;
+    _setUpBuild = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies the agents steer around
+
+void NavMeshSystem::AddObstacle(NavMeshObstacle* obstacle) {
+    obstacle->_system = this;
+    obstacle->_crowdIndex = -1;
+    obstacle->_seen = false;
+    obstacle->_velocity = Vector3(0.0f);
+    _obstacles.push_back(obstacle);
+    if (_impl->crowd) JoinCrowd(*obstacle);
+}
+
+void NavMeshSystem::RemoveObstacle(NavMeshObstacle* obstacle) {
+    auto found = std::find(_obstacles.begin(), _obstacles.end(), obstacle);
+    if (found == _obstacles.end()) return;
+    if (_impl->crowd && obstacle->_crowdIndex >= 0) _impl->crowd->removeAgent(obstacle->_crowdIndex);
+    _obstacles.erase(found);
+    obstacle->_system = nullptr;
+    obstacle->_crowdIndex = -1;
+}
+
+void NavMeshSystem::ObstacleChanged(NavMeshObstacle& obstacle) {
+    dtCrowdAgent* member = _impl->Member(obstacle._crowdIndex);
+    if (!member) return;
+    dtCrowdAgentParams params = member->params;
+    params.radius = obstacle._radius;
+    params.height = std::max(obstacle._height, 0.01f);
+    _impl->crowd->updateAgentParameters(obstacle._crowdIndex, &params);
+}
+
+void NavMeshSystem::JoinCrowd(NavMeshObstacle& obstacle) {
+    if (!_impl->crowd) return;
+    const Vector3 position = obstacle.GetTransform()->Position();
+    const Point extents{_settings.searchDistance, _settings.agentHeight, _settings.searchDistance};
+    Point nearest{};
+    if (!_impl->Nearest(position, extents, nearest)) return;  // off the mesh: nobody meets it
+
+    dtCrowdAgentParams params{};
+    params.radius = obstacle._radius;
+    params.height = std::max(obstacle._height, 0.01f);
+    // It moves at the velocity it is given at once, steers round nothing and only stands where
+    // the agents see it; where it really goes is its object's business.
+    params.maxAcceleration = kObstacleAcceleration;
+    params.maxSpeed = kObstacleTopSpeed;
+    // Its own surroundings matter to nobody: agents look for it with their own range.
+    params.collisionQueryRange = std::max(obstacle._radius, 0.1f) * 2.0f;
+    params.pathOptimizationRange = 0.0f;
+    params.updateFlags = 0;
+    params.userData = &obstacle;
+    const int index = _impl->crowd->addAgent(nearest.data(), &params);
+    if (index < 0) {
+        MakeCrowd(_impl->capacity * 2);  // full: a crowd twice the size takes everyone again
+        return;
+    }
+    obstacle._crowdIndex = index;
+}
+
+void NavMeshSystem::TrackObstacles(float deltaTime) {
+    const Point extents{_settings.searchDistance, _settings.agentHeight, _settings.searchDistance};
+    // Index loop: joining may grow the crowd, which takes everyone again.
+    for (std::size_t i = 0; i < _obstacles.size(); ++i) {
+        NavMeshObstacle& obstacle = *_obstacles[i];
+        const Vector3 position = obstacle.GetTransform()->Position();
+        Vector3 velocity(0.0f);
+        if (obstacle._seen && deltaTime > 0.0f) {
+            velocity = (position - obstacle._lastPosition) / deltaTime;
+            velocity.y = 0.0f;
+            if (glm::length(velocity) > kObstacleTopSpeed) velocity = Vector3(0.0f);
+        }
+        if (deltaTime > 0.0f || !obstacle._seen) {
+            obstacle._velocity = velocity;
+            obstacle._lastPosition = position;
+            obstacle._seen = true;
+        }
+
+        dtCrowdAgent* member = _impl->Member(obstacle._crowdIndex);
+        if (!member) {
+            JoinCrowd(obstacle);
+            member = _impl->Member(obstacle._crowdIndex);
+            if (!member) continue;
+        }
+        Point nearest{};
+        const dtPolyRef ref = _impl->Nearest(position, extents, nearest);
+        if (!ref) {
+            _impl->crowd->removeAgent(obstacle._crowdIndex);  // walked off the mesh
+            obstacle._crowdIndex = -1;
+            continue;
+        }
+        // Put where its object stands, moving as it was seen to move.
+        member->corridor.reset(ref, nearest.data());
+        dtVcopy(member->npos, nearest.data());
+        const Point moving = ToDetour(obstacle._velocity);
+        dtVcopy(member->vel, moving.data());
+        dtVcopy(member->dvel, moving.data());
+        dtVcopy(member->nvel, moving.data());
+        member->desiredSpeed = dtVlen(moving.data());
+        _impl->crowd->requestMoveVelocity(obstacle._crowdIndex, moving.data());
+    }
 }
 
 }  // namespace engine

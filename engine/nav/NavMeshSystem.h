@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,17 +8,20 @@
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshPath.h"
 
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 class NavMeshSource;
 
 // The navigation mesh and the crowd of agents walking on it, for one engine. Game code reaches it
 // through NavMesh, NavMeshSource and NavMeshAgent; the first of them used on an engine adds it.
 // Its turn in the frame is after Update: the crowd moves by the frame's game-time step and the
-// agents' objects follow.
+// agents' objects follow. A mesh rebuilt off the frame takes over at the start of a frame, before
+// anything else of the frame runs.
 class NavMeshSystem final : public Subsystem {
 public:
     NavMeshSystem();
@@ -34,9 +38,12 @@ public:
     bool Build();
     bool Rebuild();
     bool IsBuilt() const;
-    bool IsOutOfDate() const { return _outOfDate; }
-    void MarkOutOfDate() { _outOfDate = true; }
+    bool IsOutOfDate() const { return _dirty || _pending; }
+    void MarkOutOfDate() { _dirty = true; }
+    // A rebuild is under way on the worker thread.
+    bool IsRebuilding() const { return _pending != nullptr; }
     int PolygonCount() const;
+    double LastBuildMilliseconds() const { return _lastBuildMilliseconds; }
 
     bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit);
     bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
@@ -57,11 +64,32 @@ public:
     float RemainingDistance(const NavMeshAgent& agent) const;
     bool IsOnNavMesh(const NavMeshAgent& agent) const;
 
+    // --- bodies the agents steer around ---
+    void AddObstacle(NavMeshObstacle* obstacle);
+    void RemoveObstacle(NavMeshObstacle* obstacle);
+    void ObstacleChanged(NavMeshObstacle& obstacle);
+
+    void EarlyUpdate() override;
     void AfterUpdate() override;
     void OnSceneUnloaded(const std::string& name) override;
+    void OnSceneLoaded(const std::string& name) override;
 
 private:
     struct Impl;
+    struct BuildResult;
+    struct PendingBuild;
+
+    BuildResult BuildNow(const NavMeshGeometry& geometry) const;
+    NavMeshGeometry Gather() const;
+    // Puts a finished build in use: the crowd is made again on it, and agents with a destination
+    // find their way there again.
+    bool Install(BuildResult result);
+    void StartRebuild();
+    void HandOver();
+    void DropPending();
+    bool HasWalkableSource() const;
+    void JoinCrowd(NavMeshObstacle& obstacle);
+    void TrackObstacles(float deltaTime);
 
     // Builds when there is no mesh or it is out of date; true when there is one.
     bool EnsureBuilt();
@@ -76,11 +104,16 @@ private:
     void MoveObjects(float deltaTime);
 
     NavMeshSettings _settings;
-    bool _built = false;  // built (maybe to nothing) since the scene came
-    bool _outOfDate = false;
-    std::vector<NavMeshSource*> _sources;  // active and enabled, in the order they came on
-    std::vector<NavMeshAgent*> _agents;    // enabled, in the order they came on
+    bool _built = false;       // built (maybe to nothing) since the scene came
+    bool _dirty = false;       // the sources changed since the geometry of the last build was taken
+    bool _setUpBuild = false;  // a scene came: build once its objects have started
+    std::uint64_t _frame = 0;  // frames begun
+    double _lastBuildMilliseconds = 0.0;
+    std::vector<NavMeshSource*> _sources;      // active and enabled, in the order they came on
+    std::vector<NavMeshAgent*> _agents;        // enabled, in the order they came on
+    std::vector<NavMeshObstacle*> _obstacles;  // enabled, in the order they came on
     std::unique_ptr<Impl> _impl;
+    std::unique_ptr<PendingBuild> _pending;
 };
 
 }  // namespace engine

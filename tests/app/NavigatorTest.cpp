@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/autoplay/Navigator.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -130,6 +132,44 @@ TEST_F(NavigatorSurveyTest, FurnitureIsWhatTheWalkerWouldBumpInto) {
     EXPECT_NEAR(furniture[0].min.y, -1.0f, 1e-4f);
     EXPECT_NEAR(furniture[1].min.y, -7.5f, 1e-4f);  // the shop's volume
     EXPECT_NEAR(furniture[1].max.y, -4.5f, 1e-4f);
+}
+
+// The mesh gives the route while it is built and current; a stale one is not followed, and a
+// route never builds it (that would stall the frame it is asked in).
+TEST_F(NavigatorSurveyTest, RoutesFollowTheNavigationMeshOnlyWhileItIsCurrent) {
+    auto source = [](const char* name, const Vector3& at, const Vector3& size,
+                     engine::NavMeshSource::Area area) {
+        GameObject* object = GameObject::Create(name);
+        object->GetTransform()->SetPosition(at);
+        auto* nav = object->AddComponent<engine::NavMeshSource>();
+        nav->area = area;
+        nav->size = size;
+        return nav;
+    };
+    using Area = engine::NavMeshSource::Area;
+    source("Floor", Vector3(0.0f, -0.1f, 0.0f), Vector3(20.0f, 0.2f, 20.0f), Area::Walkable);
+    // A wall only the mesh knows of (no collider), across the straight way.
+    source("Wall", Vector3(0.0f, 0.5f, -1.0f), Vector3(0.4f, 1.0f, 12.0f), Area::Obstacle);
+    engine::NavMeshSource* annex =
+        source("Annex", Vector3(20.0f, -0.1f, 0.0f), Vector3(10.0f, 0.2f, 10.0f), Area::Walkable);
+    Navigator navigator;
+    const Vector3 from(-5.0f, 0.0f, 0.0f);
+    const Vector3 to(5.0f, 0.0f, 0.0f);
+
+    EXPECT_EQ(navigator.Route(from, to).size(), 1u);  // no mesh yet: straight
+    EXPECT_FALSE(engine::NavMesh::IsBuilt());
+
+    ASSERT_TRUE(engine::NavMesh::Build());
+    const std::vector<Vector3> round = navigator.Route(from, to);
+    ASSERT_GE(round.size(), 2u);
+    float widest = 0.0f;
+    for (const Vector3& corner : round) widest = std::max(widest, corner.z);
+    EXPECT_GT(widest, 5.0f);  // round the wall's end
+    EXPECT_EQ(round.back(), to);
+
+    annex->GetGameObject()->SetActive(false);  // out of date until its rebuild takes over
+    EXPECT_EQ(navigator.Route(from, to).size(), 1u);
+    EXPECT_TRUE(engine::NavMesh::IsOutOfDate());
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ TEST_F(NavMeshAgentTest, ARebuildAfterNewFloorAppearsLetsAnAgentReachItsDestinat
         if (c.callRebuild) {
             ASSERT_TRUE(NavMesh::Rebuild());
             EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::PathComplete);
+        } else {
+            RunUntil(2.0f, [] { return !NavMesh::IsOutOfDate(); });
         }
         RunUntil(6.0f, [&] { return agent->HasArrived(); });
         EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::PathComplete);

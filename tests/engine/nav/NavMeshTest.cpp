@@ -243,8 +243,11 @@ TEST_F(NavMeshQueryTest, OnlyActiveAndEnabledSourcesCountAndSwitchingOneMarksThe
         SCOPED_TRACE(step.what);
         step.change();
         EXPECT_TRUE(NavMesh::IsOutOfDate());
-        EXPECT_EQ(OnMesh({20, 0, 0}), step.annexWalkable);  // the query rebuilds first
+        EXPECT_NE(OnMesh({20, 0, 0}), step.annexWalkable);  // queries keep the mesh in use
+        EXPECT_TRUE(NavMesh::IsOutOfDate());
+        ASSERT_TRUE(NavMesh::Build());
         EXPECT_FALSE(NavMesh::IsOutOfDate());
+        EXPECT_EQ(OnMesh({20, 0, 0}), step.annexWalkable);
         EXPECT_TRUE(OnMesh({0, 0, 0}));
     }
 }
