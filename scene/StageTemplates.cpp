@@ -197,6 +197,7 @@ void BuildCentralAssistant(GameObject& root, const StageLooks& looks, const Char
 
     AddPart(*models.complete, "Mat", looks.cylinder, looks.assistantShirt, Vector3(0.0f, 0.01f, 0.0f),
             Vector3(1.4f, 0.02f, 1.4f));
+    WithoutBlobShadows(root);
     // The assistant walks on its navigation agent; its solid body on a kinematic rigid body lets
     // it find the item servers' and beds' volumes, and the character bumps into it instead of
     // walking through it.
@@ -221,7 +222,6 @@ void BuildCentralAssistant(GameObject& root, const StageLooks& looks, const Char
     assistant->animation = model->GetComponent<HumanAnimation>();
     // The stack stands on the backpack, as on the character's.
     assistant->backpackContainer = AddChild(*model, "BackpackContainer", Vector3(0.0f, 1.2f, -0.4f));
-    WithoutBlobShadows(root);
 }
 
 // An item the character can carry: its pivot on the floor, its look above it.

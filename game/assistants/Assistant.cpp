@@ -312,6 +312,10 @@ void Assistant::Start() {
         _customerMoveScript = spawner->GetComponent<CustomerMove>();
     }
     if (_gameScript) _bedList = _gameScript->BedList();
+    // A hired assistant walks the whole stage: it leaves its slot for a place of its own at the
+    // scene's root, like the character (its own blob shadow with its stack, and nothing done
+    // to the slot's models moves it).
+    GetTransform()->SetParent(nullptr, true);
     if (backpackContainer && animation) {
         backpackContainer->GetTransform()->SetParent(animation->GetTransform(), true);
     }

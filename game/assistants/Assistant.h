@@ -24,11 +24,12 @@ class CustomerMove;
 class Game;
 class HumanAnimation;
 
-// A hired worker that does the character's carrying by itself. It sits in the finished model of
-// its assistant slot; the stage set-up numbers it and tells it where the items are. Once its
-// slot is bought it walks on its navigation agent to the item server, fills its stack there,
-// walks to one of the nearest dirty beds that want what it carries and that no other assistant
-// is heading to, cleans it as the character does, and goes on to the next bed or back for more.
+// A hired worker that does the character's carrying by itself. It waits in the finished model
+// of its assistant slot; the stage set-up numbers it and tells it where the items are. Once its
+// slot is bought it steps out of the slot onto the stage and walks on its navigation agent to the item
+// server, fills its stack there, walks to one of the nearest dirty beds that want what it carries and that no
+// other assistant is heading to, cleans it as the character does, and goes on to the next bed or back for
+// more.
 //
 // Its grades (speed, capacity, pick-up interval) are those of the saved record assistants[i];
 // every assistant copies assistant 0's grades when it starts, and the shop raises them for all
