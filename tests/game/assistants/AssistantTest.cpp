@@ -27,6 +27,7 @@ TEST_F(AssistantTest, AHiredAssistantFetchesCleansEveryBedAndGoesBack) {
     Run(0.6);
     EXPECT_LT(GroundDistance(At(a), slot), 0.01f);
     EXPECT_EQ(WalkSpeed(*a), 0.0f);
+    EXPECT_TRUE(RunUntil(0.6, [&] { return GroundDistance(At(a), slot) > 0.05f; }));
     float fastest = 0.0f;
     ASSERT_TRUE(RunUntil(15.0, [&] {
         fastest = std::max(fastest, WalkSpeed(*a));
