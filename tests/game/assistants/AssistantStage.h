@@ -16,6 +16,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -55,7 +57,10 @@ struct AssistantStageLayout {
     // Items one pick-up at the server yields.
     int putCount = 1;
     std::vector<AssistantGradeRow> grades = {{3.0f, 3, 2, 0.09f}, {5.0f, 5, 4, 0.25f}};
+    // The character too, a few metres in front of the server, the camera looking along +z.
+    bool withCharacter = false;
 };
+inline const Vector3 kCharacterStart = kServerAt + Vector3(0.0f, 0.0f, -5.0f);
 
 inline std::string AssistantPayload(const std::vector<std::string>& rows) {
     std::string text = R"({"payload":[)";
@@ -144,7 +149,9 @@ inline void BuildAssistantStage(const AssistantStageLayout& layout) {
     volume->SetSize(Vector3(2.0f, 2.0f, 2.0f));
     volume->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
 
-    auto* floor = GameObject::Create("Floor")->AddComponent<engine::NavMeshSource>();
+    if (layout.withCharacter) BuildCharacter(*game, kCharacterStart, 0.2f, 0.0f, kServerAt);
+
+    auto* floor = GameObject::Create("NavFloor")->AddComponent<engine::NavMeshSource>();
     floor->GetTransform()->SetPosition(Vector3(0.0f, -0.1f, 0.0f));
     floor->size = Vector3(90.0f, 0.2f, 40.0f);
 }
@@ -212,6 +219,16 @@ protected:
     }
 
     void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }
+    // Holds the joystick pushed `offset` (viewport units) from the screen's centre.
+    void HoldJoystick(const engine::Vector2& offset) {
+        const engine::Vector2 screen(static_cast<float>(engine::Screen::Width()),
+                                     static_cast<float>(engine::Screen::Height()));
+        const engine::Vector2 centre(0.5f, 0.5f);
+        engine::Input::Push(engine::PointerEvent::MouseDown(centre * screen));
+        RunFrames(1, kStep);
+        engine::Input::Push(engine::PointerEvent::MouseMove((centre + offset) * screen));
+        RunFrames(1, kStep);
+    }
     // Runs frames until `done` holds or `seconds` of game time went by; whether it held.
     template <class Done>
     bool RunUntil(double seconds, Done done) {

@@ -268,6 +268,32 @@ TEST_F(AssistantTest, ItStandsStillOnceItArrivesWhereItHasNothingToDo) {
     EXPECT_EQ(WalkSpeed(*a), 0.0f);
 }
 
+TEST_F(AssistantTest, TheCharacterBumpsIntoAnAssistantInsteadOfWalkingThroughIt) {
+    AssistantStageLayout layout;
+    layout.withCharacter = true;
+    layout.putCount = 3;
+    layout.grades = {{3.0f, 2, 2, 0.09f}};  // it waits at the server for good
+    Load(layout);
+    Assistant* a = AssistantAt(0);
+    ASSERT_TRUE(RunUntil(15.0, [&] { return a->agent->HasArrived(); }));
+    GameObject* character = GameObject::FindWithTag("Player");
+    character->GetTransform()->SetPosition(Vector3(At(a).x, 0.0f, At(a).z - 4.0f));
+    RunFrames(2, kStep);
+
+    // Straight up the screen, at the assistant, for longer than it takes to pass it.
+    HoldJoystick(engine::Vector2(0.0f, 0.2f));
+    float nearest = 100.0f;
+    float furthest = -100.0f;
+    for (int i = 0; i < 150; ++i) {
+        RunFrames(1, kStep);
+        nearest = std::min(nearest, GroundDistance(At(character->GetComponent<Player>()), At(a)));
+        furthest = std::max(furthest, character->GetTransform()->Position().z);
+    }
+    EXPECT_GT(furthest, At(a).z - 1.5f);  // it did walk up to the assistant
+    EXPECT_GT(nearest, 0.7f);             // two bodies of 0.4 m, barely pressed together
+    EXPECT_LT(furthest, At(a).z);         // and never got past
+}
+
 TEST_F(AssistantTest, GradeRelaysReachEveryAssistantAndTheSavedRecords) {
     AssistantStageLayout layout;
     layout.assistants = 2;
