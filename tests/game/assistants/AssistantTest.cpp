@@ -9,6 +9,7 @@
 
 #include "engine/storage/Prefs.h"
 #include "game/assistants/Assistant.h"
+#include "game/assistants/NavMeshControl.h"
 #include "game/core/Game.h"
 #include "game/guests/Bed.h"
 #include "tests/game/assistants/AssistantStage.h"
@@ -356,6 +357,31 @@ TEST_F(AssistantTest, ARestartKeepsTheGradesAndStartsWithEmptyHands) {
         EXPECT_EQ(Record(i).maxTotalStock, 5) << i;
         EXPECT_EQ(AssistantAt(i)->FieldItemTotal(), 0) << i;
     }
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(AssistantTest, ANavMeshControlKeepsItsAgentWalkingAfterItsTarget) {
+    Load({});
+    GameObject* target = GameObject::Create("Target");
+    target->GetTransform()->SetPosition(Vector3(10.0f, 0.0f, 12.0f));
+    GameObject* follower = GameObject::Create("Follower");
+    follower->GetTransform()->SetPosition(Vector3(0.0f, 0.0f, 12.0f));
+    follower->AddComponent<engine::NavMeshAgent>();
+    follower->AddComponent<NavMeshControl>()->target = target->GetTransform();
+
+    EXPECT_TRUE(RunUntil(10.0, [&] {
+        return GroundDistance(At(follower->GetTransform()), At(target->GetTransform())) < 0.3f;
+    }));
+    // The target moves on; the agent goes after it without being told again.
+    target->GetTransform()->SetPosition(Vector3(0.0f, 0.0f, 16.0f));
+    EXPECT_TRUE(RunUntil(10.0, [&] {
+        return GroundDistance(At(follower->GetTransform()), At(target->GetTransform())) < 0.3f;
+    }));
 }
 
 }  // namespace
