@@ -26,8 +26,8 @@ constexpr Vector3 kHipL{-0.13f, 0.52f, 0.0f};
 constexpr Vector3 kHipR{0.13f, 0.52f, 0.0f};
 
 // The walk: swing of the legs and arms at full stride (degrees), the bob of the body (metres)
-// and the steps per second, which grow with the speed. Guests and assistants walk at "Speed"
-// 1; the character's speed is its steering speed, up to a few metres a second.
+// and the steps per second, which grow with the speed. Guests walk at "Speed" 1; the
+// character's speed is its steering speed and an assistant's its agent's, a few metres a second.
 constexpr float kLegSwing = 34.0f;
 constexpr float kArmSwing = 28.0f;
 constexpr float kBob = 0.05f;
@@ -91,15 +91,18 @@ std::shared_ptr<const CharacterLook::Palette> CharacterLook::Palette::Make(const
     player.shoes = shoes;
     player.backpack = looks.backpack;
 
-    // The staff wear the motel's cap.
+    // The staff wear the motel's green uniform, trousers, cap and backpack in darker greens, so
+    // that they never pass for the character (orange and blue) or a guest; their stack stands on
+    // the backpack as the character's does.
     Scheme& assistant = palette->assistant;
     assistant.shirt = looks.assistantShirt;
-    assistant.trousers = FlatMaterial("AssistantTrousers", {0.48f, 0.42f, 0.34f});
+    assistant.trousers = FlatMaterial("AssistantTrousers", {0.10f, 0.30f, 0.20f});
     assistant.skin = looks.skin;
     assistant.hair = looks.hair;
     assistant.shoes = shoes;
     assistant.headwear = Headwear::Cap;
-    assistant.headwearColor = looks.signBoard;
+    assistant.headwearColor = FlatMaterial("AssistantCap", {0.08f, 0.42f, 0.26f});
+    assistant.backpack = FlatMaterial("AssistantBackpack", {0.16f, 0.24f, 0.18f});
 
     // Three guests that read apart at a glance: shirt, trousers and hair all differ.
     const engine::Color guestTrousers[] = {

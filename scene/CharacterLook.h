@@ -38,7 +38,7 @@ public:
         std::shared_ptr<engine::Material> accent;
         Headwear headwear = Headwear::None;
         std::shared_ptr<engine::Material> headwearColor;
-        // The player's backpack; none for everybody else.
+        // A carrier's backpack (the character's, an assistant's); none for guests.
         std::shared_ptr<engine::Material> backpack;
         // Uniform scale of the whole person (the VIP stands a little taller).
         float size = 1.0f;

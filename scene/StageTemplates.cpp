@@ -9,8 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -198,10 +200,31 @@ void BuildCentralAssistant(GameObject& root, const StageLooks& looks, const Char
 
     AddPart(*models.complete, "Mat", looks.cylinder, looks.assistantShirt, Vector3(0.0f, 0.01f, 0.0f),
             Vector3(1.4f, 0.02f, 1.4f));
-    GameObject* assistantObject = AddChild(*models.complete, "Assistant");
-    assistantObject->AddComponent<Assistant>();
-    CharacterLook::Build(*assistantObject, looks, scheme);
     WithoutBlobShadows(root);
+    // The assistant walks on its navigation agent; its solid body on a kinematic rigid body lets
+    // it find the item servers' and beds' volumes, and the character bumps into it instead of
+    // walking through it.
+    GameObject* assistantObject = AddChild(*models.complete, "Assistant");
+    auto* assistant = assistantObject->AddComponent<Assistant>();
+    auto* agent = assistantObject->AddComponent<engine::NavMeshAgent>();
+    agent->SetRadius(0.4f);
+    agent->SetHeight(1.7f);
+    agent->SetAcceleration(16.0f);
+    agent->SetAngularSpeed(540.0f);
+    agent->SetStoppingDistance(0.1f);
+    auto* body = assistantObject->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* collider = assistantObject->AddComponent<engine::CapsuleCollider>();
+    collider->SetRadius(0.4f);
+    collider->SetHeight(1.7f);
+    collider->SetCenter(Vector3(0.0f, 0.85f, 0.0f));
+    collider->SetFriction(0.0f);
+    GameObject* model = CharacterLook::Build(*assistantObject, looks, scheme);
+    assistant->agent = agent;
+    assistant->animation = model->GetComponent<HumanAnimation>();
+    // The stack stands on the backpack, as on the character's.
+    assistant->backpackContainer = AddChild(*model, "BackpackContainer", Vector3(0.0f, 1.2f, -0.4f));
 }
 
 // An item the character can carry: its pivot on the floor, its look above it.

@@ -1,6 +1,10 @@
 // A busy stage, headless: the shipped stage with every bed in use and 20 guests out on their
 // routes at all times (a new one is sent whenever one has left). One iteration is one frame of
 // 1/60 s; "game_s_per_s" says how many seconds of play one second of this machine runs.
+//
+// BM_BusyStageWithAssistants runs the same on stage 4 with everything bought, once with its three
+// assistant slots locked and once with the three assistants at work: the difference is what the
+// assistants cost per frame (their walking, choosing, loading and cleaning).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Prefs.h"
+#include "game/assistants/Assistant.h"
 #include "game/core/Game.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/guests/Bed.h"
@@ -34,7 +39,38 @@ int GuestsOut(const Game& game) {
     return count;
 }
 
-void BM_BusyStage(benchmark::State& state) {
+// A grade at or above every unlock's top grade: the unlock counts as bought when the stage loads.
+constexpr int kBought = 3;
+
+// Every saved unlock of the stage bought; the assistant slots only when `assistants`.
+void BuyEverything(bool assistants) {
+    Store::PermanentStore& store = Store::PermanentStore::Instance();
+    for (auto* list : {&store.areaOpenConditions, &store.bedOpenConditions, &store.assistantOpenConditions}) {
+        if (list == &store.assistantOpenConditions && !assistants) continue;
+        for (auto& condition : *list) {
+            if (condition) condition->grade = kBought;
+        }
+    }
+    store.SaveNow();
+}
+
+// Loads the stage scene again, as the game does between stages, and lets it settle.
+void Reload(engine::Engine& engine, engine::ManualClock& clock) {
+    engine.LoadScene(scene::kStageScene);
+    for (int i = 0; i < 120; ++i) {
+        clock.Advance(kFrame);
+        engine.RunFrame();
+    }
+}
+
+int WorkingAssistants(const Game& game) {
+    int count = 0;
+    for (Assistant* assistant : game.AssistantList()) count += assistant->IsActiveAndEnabled() ? 1 : 0;
+    return count;
+}
+
+// `stageIndex` < 0: the stage a new game starts on, as it stands.
+void RunBusyStage(benchmark::State& state, int stageIndex, bool assistants) {
     const fs::path root = fs::temp_directory_path() / "motel-guests-bench";
     fs::remove_all(root);
     fs::create_directories(root);
@@ -51,6 +87,15 @@ void BM_BusyStage(benchmark::State& state) {
         for (int i = 0; i < 120; ++i) {
             clock->Advance(kFrame);
             engine->RunFrame();
+        }
+        if (stageIndex >= 0) {
+            Store::PermanentStore& store = Store::PermanentStore::Instance();
+            store.stageIndex = stageIndex;
+            store.stageIsInitialized = false;
+            store.SaveNow();
+            Reload(*engine, *clock);  // the stage, fresh
+            BuyEverything(assistants);
+            Reload(*engine, *clock);  // with its unlocks bought
         }
         Game* game = engine::GameObject::FindWithTag("GameController")->GetComponent<Game>();
         auto* spawner = engine::GameObject::FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
@@ -72,6 +117,7 @@ void BM_BusyStage(benchmark::State& state) {
         }
         state.counters["guests_out"] = GuestsOut(*game);
         state.counters["beds"] = static_cast<double>(beds.size());
+        state.counters["assistants"] = WorkingAssistants(*game);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
         state.counters["game_s_per_s"] =
             benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
@@ -82,6 +128,14 @@ void BM_BusyStage(benchmark::State& state) {
     engine::Prefs::Close();
     fs::remove_all(root);
 }
+void BM_BusyStage(benchmark::State& state) {
+    RunBusyStage(state, -1, false);
+}
 BENCHMARK(BM_BusyStage)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyStageWithAssistants(benchmark::State& state) {
+    RunBusyStage(state, 3, state.range(0) != 0);
+}
+BENCHMARK(BM_BusyStageWithAssistants)->ArgName("assistants")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* kLog = "guests";
 
-// The assistant grows its reaction to a cleaned bed (choosing a new destination) in its own
-// file; until it has one, cleaning simply does not call it.
-template <class A>
-void SendToChooseAgain(A& assistant) {
-    if constexpr (requires { assistant.ChangeDestination(); }) assistant.ChangeDestination();
-}
-
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -70,7 +63,7 @@ void Bed::Initialization() {
     for (engine::GameObject* look : yogosiModels) SetActive(look, false);
     if (Assistant* assistant = _comingAssistant.Get()) {
         // Cleared after the call: the assistant may look through the beds while it chooses.
-        SendToChooseAgain(*assistant);
+        assistant->ChangeDestination();
     }
     _comingAssistant.Reset();
     if (_isVip) {
