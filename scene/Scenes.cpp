@@ -17,6 +17,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/data/MasterData.h"
+#include "game/shop/GameShopPanel.h"
+#include "game/store/PermanentStore.h"
+#include "game/store/StoreRecords.h"
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/UnitedStates.h"
@@ -131,6 +134,25 @@ void BuildWorldMapPanelScene() {
     });
 }
 
+void BuildShopPanelScene() {
+    LoadTables();
+    BuildBackdrop();
+    // A progress of the preview's own, never saved: a little money, every kind of line on show
+    // (one to buy, one too dear, one finished, the assistants' three).
+    Store::PermanentStore& store = Store::PermanentStore::Instance();
+    store.Clear();
+    store.player = std::make_shared<Store::PlayerState>();
+    store.player->stock = std::make_shared<Store::PlayerStock>();
+    store.player->stock->money = 120;
+    store.player->maxStockGrade = 2;
+    store.player->stockTimeGrade = 1;
+    store.assistants = {std::make_shared<Store::AssistantState>()};
+    store.gameShope = std::make_shared<Store::GameShopState>();
+    store.gameShope->maxStage = 1;
+    GameShopPanel* panel = BuildGameShopPanel(*BuildCanvas());
+    AddPreview([panel](PanelPreview& preview) { panel->Open([&preview] { preview.OpenAgainSoon(); }); });
+}
+
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
@@ -138,6 +160,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("panel-start", BuildStartPanelScene);
     engine.RegisterScene("panel-clear", BuildClearPanelScene);
     engine.RegisterScene("panel-worldmap", BuildWorldMapPanelScene);
+    engine.RegisterScene("panel-shop", BuildShopPanelScene);
     RegisterBalloonShowcase(engine);
 }
 
