@@ -16,8 +16,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/data/MasterData.h"
-#include "game/store/PermanentStore.h"
 #include "game/shop/GameShopPanel.h"
+#include "game/store/PermanentStore.h"
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
@@ -395,7 +395,8 @@ void DrawUpgradeIcon(GameObject& row, const Vector2& at, UpgradeIcon icon, const
     switch (icon) {
         case UpgradeIcon::Speed:
             // A running shoe's speed marks.
-            AddLabel(disc, "Glyph", "<b>\u00BB</b>", Vector2(4.0f, 8.0f), Vector2(128.0f), 110.0f, palette::white);
+            AddLabel(disc, "Glyph", "<b>\u00BB</b>", Vector2(4.0f, 8.0f), Vector2(128.0f), 110.0f,
+                     palette::white);
             break;
         case UpgradeIcon::Stock:
             // A stack of three sheets, as carried on the back.
@@ -407,10 +408,12 @@ void DrawUpgradeIcon(GameObject& row, const Vector2& at, UpgradeIcon icon, const
         case UpgradeIcon::Time: {
             // A clock face with its hands.
             AddShape(disc, "Face", Shape::Disc, Vector2(0.0f), Vector2(84.0f), palette::white);
-            RectTransform* minute = AddRect(disc, "MinuteHand", Vector2(0.5f), Vector2(0.0f), Vector2(8.0f, 34.0f));
+            RectTransform* minute =
+                AddRect(disc, "MinuteHand", Vector2(0.5f), Vector2(0.0f), Vector2(8.0f, 34.0f));
             minute->SetPivot(Vector2(0.5f, 0.0f));
             Paint(*minute, Shape::Plain, shirt);
-            RectTransform* hour = AddRect(disc, "HourHand", Vector2(0.5f), Vector2(0.0f), Vector2(8.0f, 24.0f));
+            RectTransform* hour =
+                AddRect(disc, "HourHand", Vector2(0.5f), Vector2(0.0f), Vector2(8.0f, 24.0f));
             hour->SetPivot(Vector2(0.5f, 0.0f));
             hour->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, -110.0f));
             Paint(*hour, Shape::Plain, shirt);
@@ -428,15 +431,16 @@ struct ShopLineWidgets {
 };
 
 // One line: icon, name and grade on the left, the buy button (or "MAX") on the right.
-ShopLineWidgets AddShopLine(GameObject& card, const std::string& name, const std::string& caption,
-                            float y, UpgradeIcon icon, const Color& shirt) {
+ShopLineWidgets AddShopLine(GameObject& card, const std::string& name, const std::string& caption, float y,
+                            UpgradeIcon icon, const Color& shirt) {
     GameObject& row =
         *AddShape(card, name, Shape::Rounded, Vector2(0.0f, y), Vector2(920.0f, 158.0f), palette::shopRow)
              ->GetGameObject();
     DrawUpgradeIcon(row, Vector2(-370.0f, 0.0f), icon, shirt);
     // Names on one line from the icon to the button, shrinking on a screen that draws them wide.
     RectTransform* nameRect = AddCentred(row, "Name", Vector2(-95.0f, 28.0f), Vector2(390.0f, 64.0f));
-    Text* nameLabel = Label(*nameRect, "<b>" + caption + "</b>", 46.0f, palette::ink, engine::TextAnchor::MiddleLeft);
+    Text* nameLabel =
+        Label(*nameRect, "<b>" + caption + "</b>", 46.0f, palette::ink, engine::TextAnchor::MiddleLeft);
     nameLabel->resizeTextForBestFit = true;
     nameLabel->resizeTextMinSize = 30.0f;
     nameLabel->resizeTextMaxSize = 46.0f;
@@ -448,8 +452,10 @@ ShopLineWidgets AddShopLine(GameObject& card, const std::string& name, const std
                                           Vector2(330.0f, 128.0f), palette::green, palette::cardShadow);
     GameObject& face = *button->GetGameObject()->GetTransform()->Find("Face")->GetGameObject();
     AddShape(face, "Coin", Shape::Disc, Vector2(-105.0f, 0.0f), Vector2(66.0f), palette::gold);
-    AddLabel(face, "CoinMark", "<b>$</b>", Vector2(-105.0f, 0.0f), Vector2(66.0f), 40.0f, palette::orangeShade);
-    Text* price = AddLabel(face, "Price", "0", Vector2(35.0f, 0.0f), Vector2(210.0f, 100.0f), 60.0f, palette::white);
+    AddLabel(face, "CoinMark", "<b>$</b>", Vector2(-105.0f, 0.0f), Vector2(66.0f), 40.0f,
+             palette::orangeShade);
+    Text* price =
+        AddLabel(face, "Price", "0", Vector2(35.0f, 0.0f), Vector2(210.0f, 100.0f), 60.0f, palette::white);
     price->fontStyle = engine::FontStyle::Bold;
     // Too dear for now: the face goes grey (the tint carries the colour, the face is white).
     auto* faceImage = face.GetComponent<Image>();
@@ -469,7 +475,8 @@ ShopLineWidgets AddShopLine(GameObject& card, const std::string& name, const std
 // A coloured band naming whose lines follow.
 void AddShopSection(GameObject& card, const std::string& caption, float y, const Color& shirt) {
     GameObject& band =
-        *AddShape(card, "Section", Shape::Rounded, Vector2(0.0f, y), Vector2(920.0f, 76.0f), shirt)->GetGameObject();
+        *AddShape(card, "Section", Shape::Rounded, Vector2(0.0f, y), Vector2(920.0f, 76.0f), shirt)
+             ->GetGameObject();
     Label(*AddFill(band, "Text"), "<b>" + caption + "</b>", 46.0f, palette::white);
 }
 
@@ -477,7 +484,8 @@ void AddShopSection(GameObject& card, const std::string& caption, float y, const
 
 GameShopPanel* BuildGameShopPanel(GameObject& canvas) {
     const PanelFrame frame = AddPanelFrame(canvas, "GameShopPanel", palette::shade);
-    RectTransform* contentRect = AddCentred(*frame.safeArea, "Content", Vector2(0.0f), Vector2(1000.0f, 1720.0f));
+    RectTransform* contentRect =
+        AddCentred(*frame.safeArea, "Content", Vector2(0.0f), Vector2(1000.0f, 1720.0f));
     GameObject& content = *contentRect->GetGameObject();
     GameObject& card = AddCard(content, Vector2(0.0f, -20.0f), Vector2(1000.0f, 1500.0f));
 
@@ -497,8 +505,8 @@ GameShopPanel* BuildGameShopPanel(GameObject& canvas) {
         AddShopLine(card, "PlayerMoveSpeed", "Walk speed", 530.0f, UpgradeIcon::Speed, palette::playerShirt);
     const ShopLineWidgets playerStock =
         AddShopLine(card, "PlayerMaxStock", "Carry more", 360.0f, UpgradeIcon::Stock, palette::playerShirt);
-    const ShopLineWidgets playerTime =
-        AddShopLine(card, "PlayerStockTime", "Pick up faster", 190.0f, UpgradeIcon::Time, palette::playerShirt);
+    const ShopLineWidgets playerTime = AddShopLine(card, "PlayerStockTime", "Pick up faster", 190.0f,
+                                                   UpgradeIcon::Time, palette::playerShirt);
     AddShopSection(card, "ASSISTANTS", 50.0f, palette::assistantShirt);
     const ShopLineWidgets assistantSpeed = AddShopLine(card, "AssistantMoveSpeed", "Walk speed", -80.0f,
                                                        UpgradeIcon::Speed, palette::assistantShirt);
@@ -539,8 +547,8 @@ GameShopPanel* BuildGameShopPanel(GameObject& canvas) {
     assistantStock.button->onClick.AddListener([panel] { panel->UpdateAssistantMaxStockGrade(0); });
     assistantTime.button->onClick.AddListener([panel] { panel->UpdateAssistStockTimeGrade(0); });
 
-    engine::Button* close = AddBigButton(card, "Close", "CLOSE", Vector2(0.0f, -630.0f), Vector2(440.0f, 140.0f),
-                                         palette::orange, palette::orangeShade);
+    engine::Button* close = AddBigButton(card, "Close", "CLOSE", Vector2(0.0f, -630.0f),
+                                         Vector2(440.0f, 140.0f), palette::orange, palette::orangeShade);
     close->onClick.AddListener([panel] { panel->Close(); });
     frame.panel->SetActive(false);
     return panel;
