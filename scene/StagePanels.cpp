@@ -498,7 +498,7 @@ GameShopPanel* BuildGameShopPanel(GameObject& canvas) {
 
     auto* panel = frame.panel->AddComponent<GameShopPanel>();
     panel->fitContent = contentRect;
-    panel->fitSize = Vector2(1000.0f, 1740.0f);
+    panel->fitSize = Vector2(1060.0f, 1760.0f);  // with a margin round the card
 
     AddShopSection(card, "YOU", 660.0f, palette::playerShirt);
     const ShopLineWidgets playerSpeed =
