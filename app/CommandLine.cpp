@@ -120,7 +120,7 @@ const std::vector<OptionRule>& OptionTable() {
          }},
         {"--scene", "NAME",
          "start in another scene (Stage, Showcase, panel-start, panel-clear, panel-worldmap, panel-shop, "
-         "balloons)",
+         "stage-shop, balloons)",
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--scene needs a name");
              o.scene = value;

@@ -16,6 +16,7 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/core/Game.h"
 #include "game/data/MasterData.h"
 #include "game/shop/GameShopPanel.h"
 #include "game/store/PermanentStore.h"
@@ -153,6 +154,19 @@ void BuildShopPanelScene() {
     AddPreview([panel](PanelPreview& preview) { panel->Open([&preview] { preview.OpenAgainSoon(); }); });
 }
 
+// The stage as the save has it, with the shop opened over it as walking in opens it (the
+// start panel skipped): how the panel looks over the motel, with the save's own money.
+void BuildStageShopScene() {
+    BuildStageScene();
+    AddPreview([](PanelPreview&) {
+        GameObject* controller = GameObject::FindWithTag("GameController");
+        Game* game = controller ? controller->GetComponent<Game>() : nullptr;
+        if (!game) return;
+        if (game->gameStartPanel) game->gameStartPanel->GetGameObject()->SetActive(false);
+        game->GameShopPanelOpen();
+    });
+}
+
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
@@ -161,6 +175,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("panel-clear", BuildClearPanelScene);
     engine.RegisterScene("panel-worldmap", BuildWorldMapPanelScene);
     engine.RegisterScene("panel-shop", BuildShopPanelScene);
+    engine.RegisterScene("stage-shop", BuildStageShopScene);
     RegisterBalloonShowcase(engine);
 }
 
