@@ -118,7 +118,9 @@ const std::vector<OptionRule>& OptionTable() {
              o.screenshotFile = value;
              return std::string();
          }},
-        {"--scene", "NAME", "start in another scene (Stage, Showcase, panel-start, panel-clear, panel-worldmap, balloons)",
+        {"--scene", "NAME",
+         "start in another scene (Stage, Showcase, panel-start, panel-clear, panel-worldmap, panel-shop, "
+         "stage-shop, balloons)",
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--scene needs a name");
              o.scene = value;

@@ -16,7 +16,11 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/core/Game.h"
 #include "game/data/MasterData.h"
+#include "game/shop/GameShopPanel.h"
+#include "game/store/PermanentStore.h"
+#include "game/store/StoreRecords.h"
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/UnitedStates.h"
@@ -131,6 +135,38 @@ void BuildWorldMapPanelScene() {
     });
 }
 
+void BuildShopPanelScene() {
+    LoadTables();
+    BuildBackdrop();
+    // A progress of the preview's own, never saved: a little money, every kind of line on show
+    // (one to buy, one too dear, one finished, the assistants' three).
+    Store::PermanentStore& store = Store::PermanentStore::Instance();
+    store.Clear();
+    store.player = std::make_shared<Store::PlayerState>();
+    store.player->stock = std::make_shared<Store::PlayerStock>();
+    store.player->stock->money = 120;
+    store.player->maxStockGrade = 2;
+    store.player->stockTimeGrade = 1;
+    store.assistants = {std::make_shared<Store::AssistantState>()};
+    store.gameShope = std::make_shared<Store::GameShopState>();
+    store.gameShope->maxStage = 1;
+    GameShopPanel* panel = BuildGameShopPanel(*BuildCanvas());
+    AddPreview([panel](PanelPreview& preview) { panel->Open([&preview] { preview.OpenAgainSoon(); }); });
+}
+
+// The stage as the save has it, with the shop opened over it as walking in opens it (the
+// start panel skipped): how the panel looks over the motel, with the save's own money.
+void BuildStageShopScene() {
+    BuildStageScene();
+    AddPreview([](PanelPreview&) {
+        GameObject* controller = GameObject::FindWithTag("GameController");
+        Game* game = controller ? controller->GetComponent<Game>() : nullptr;
+        if (!game) return;
+        if (game->gameStartPanel) game->gameStartPanel->GetGameObject()->SetActive(false);
+        game->GameShopPanelOpen();
+    });
+}
+
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
@@ -138,6 +174,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("panel-start", BuildStartPanelScene);
     engine.RegisterScene("panel-clear", BuildClearPanelScene);
     engine.RegisterScene("panel-worldmap", BuildWorldMapPanelScene);
+    engine.RegisterScene("panel-shop", BuildShopPanelScene);
+    engine.RegisterScene("stage-shop", BuildStageShopScene);
     RegisterBalloonShowcase(engine);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/data/MasterData.h"
+#include "game/shop/GameShopPanel.h"
 #include "game/store/PermanentStore.h"
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
@@ -63,6 +64,11 @@ constexpr Color stateIdle{0.84f, 0.79f, 0.68f};
 constexpr Color stateClear{0.30f, 0.70f, 0.52f};
 constexpr Color stateNext{1.0f, 0.78f, 0.24f};
 constexpr Color dash{1.0f, 1.0f, 1.0f, 0.96f};
+// The shirts of the character and of the assistants (StageLooks), so a shop line shows whose it is.
+constexpr Color playerShirt{0.98f, 0.56f, 0.20f};
+constexpr Color assistantShirt{0.35f, 0.70f, 0.46f};
+constexpr Color shopRow{0.96f, 0.93f, 0.87f};
+constexpr Color disabledFace{0.70f, 0.70f, 0.72f};
 }  // namespace palette
 
 // --- building blocks ---
@@ -375,6 +381,175 @@ GameClearPanel* BuildGameClearPanel(GameObject& canvas) {
     panel->stamp = stamp->GetGameObject();
     panel->nextStageButton = next->GetGameObject()->GetComponent<ScalingButton>();
     panel->shakingScreenContainer = shaking->GetTransform();
+    frame.panel->SetActive(false);
+    return panel;
+}
+
+namespace {
+
+// What a shop line raises, drawn on a disc of the shirt colour of whose line it is.
+enum class UpgradeIcon { Speed, Stock, Time };
+
+void DrawUpgradeIcon(GameObject& row, const Vector2& at, UpgradeIcon icon, const Color& shirt) {
+    GameObject& disc = *AddShape(row, "Icon", Shape::Disc, at, Vector2(128.0f), shirt)->GetGameObject();
+    switch (icon) {
+        case UpgradeIcon::Speed:
+            // A running shoe's speed marks.
+            AddLabel(disc, "Glyph", "<b>\u00BB</b>", Vector2(4.0f, 8.0f), Vector2(128.0f), 110.0f,
+                     palette::white);
+            break;
+        case UpgradeIcon::Stock:
+            // A stack of three sheets, as carried on the back.
+            for (int i = 0; i < 3; ++i) {
+                AddShape(disc, "Sheet", Shape::Rounded, Vector2(0.0f, -30.0f + 30.0f * static_cast<float>(i)),
+                         Vector2(70.0f, 24.0f), palette::white);
+            }
+            break;
+        case UpgradeIcon::Time: {
+            // A clock face with its hands.
+            AddShape(disc, "Face", Shape::Disc, Vector2(0.0f), Vector2(84.0f), palette::white);
+            RectTransform* minute =
+                AddRect(disc, "MinuteHand", Vector2(0.5f), Vector2(0.0f), Vector2(8.0f, 34.0f));
+            minute->SetPivot(Vector2(0.5f, 0.0f));
+            Paint(*minute, Shape::Plain, shirt);
+            RectTransform* hour =
+                AddRect(disc, "HourHand", Vector2(0.5f), Vector2(0.0f), Vector2(8.0f, 24.0f));
+            hour->SetPivot(Vector2(0.5f, 0.0f));
+            hour->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, -110.0f));
+            Paint(*hour, Shape::Plain, shirt);
+            AddShape(disc, "Pin", Shape::Disc, Vector2(0.0f), Vector2(16.0f), palette::ink);
+            break;
+        }
+    }
+}
+
+struct ShopLineWidgets {
+    engine::Button* button;
+    Text* price;
+    GameObject* finish;
+    Text* grade;
+};
+
+// One line: icon, name and grade on the left, the buy button (or "MAX") on the right.
+ShopLineWidgets AddShopLine(GameObject& card, const std::string& name, const std::string& caption, float y,
+                            UpgradeIcon icon, const Color& shirt) {
+    GameObject& row =
+        *AddShape(card, name, Shape::Rounded, Vector2(0.0f, y), Vector2(920.0f, 158.0f), palette::shopRow)
+             ->GetGameObject();
+    DrawUpgradeIcon(row, Vector2(-370.0f, 0.0f), icon, shirt);
+    // Names on one line from the icon to the button, shrinking on a screen that draws them wide.
+    RectTransform* nameRect = AddCentred(row, "Name", Vector2(-95.0f, 28.0f), Vector2(390.0f, 64.0f));
+    Text* nameLabel =
+        Label(*nameRect, "<b>" + caption + "</b>", 46.0f, palette::ink, engine::TextAnchor::MiddleLeft);
+    nameLabel->resizeTextForBestFit = true;
+    nameLabel->resizeTextMinSize = 30.0f;
+    nameLabel->resizeTextMaxSize = 46.0f;
+    RectTransform* gradeRect = AddCentred(row, "Grade", Vector2(-95.0f, -34.0f), Vector2(390.0f, 56.0f));
+    Text* grade = Label(*gradeRect, "Lv 1", 40.0f, palette::softInk, engine::TextAnchor::MiddleLeft);
+
+    // A lip of shadow rather than of darker green, so that a grey face keeps a grey lip.
+    engine::Button* button = AddBigButton(row, name + "Button", "", Vector2(270.0f, 0.0f),
+                                          Vector2(330.0f, 128.0f), palette::green, palette::cardShadow);
+    GameObject& face = *button->GetGameObject()->GetTransform()->Find("Face")->GetGameObject();
+    AddShape(face, "Coin", Shape::Disc, Vector2(-105.0f, 0.0f), Vector2(66.0f), palette::gold);
+    AddLabel(face, "CoinMark", "<b>$</b>", Vector2(-105.0f, 0.0f), Vector2(66.0f), 40.0f,
+             palette::orangeShade);
+    Text* price =
+        AddLabel(face, "Price", "0", Vector2(35.0f, 0.0f), Vector2(210.0f, 100.0f), 60.0f, palette::white);
+    price->fontStyle = engine::FontStyle::Bold;
+    // Too dear for now: the face goes grey (the tint carries the colour, the face is white).
+    auto* faceImage = face.GetComponent<Image>();
+    faceImage->color = palette::white;
+    button->colors.normalColor = palette::green;
+    button->colors.pressedColor = palette::greenShade;
+    button->colors.disabledColor = palette::disabledFace;
+
+    GameObject& finish = *AddShape(row, name + "FinishIcon", Shape::Rounded, Vector2(270.0f, 0.0f),
+                                   Vector2(330.0f, 116.0f), palette::gold)
+                              ->GetGameObject();
+    Label(*AddFill(finish, "Text"), "<b>MAX</b>", 64.0f, palette::white);
+    finish.SetActive(false);
+    return {button, price, &finish, grade};
+}
+
+// A coloured band naming whose lines follow.
+void AddShopSection(GameObject& card, const std::string& caption, float y, const Color& shirt) {
+    GameObject& band =
+        *AddShape(card, "Section", Shape::Rounded, Vector2(0.0f, y), Vector2(920.0f, 76.0f), shirt)
+             ->GetGameObject();
+    Label(*AddFill(band, "Text"), "<b>" + caption + "</b>", 46.0f, palette::white);
+}
+
+}  // namespace
+
+GameShopPanel* BuildGameShopPanel(GameObject& canvas) {
+    const PanelFrame frame = AddPanelFrame(canvas, "GameShopPanel", palette::shade);
+    RectTransform* contentRect =
+        AddCentred(*frame.safeArea, "Content", Vector2(0.0f), Vector2(1000.0f, 1720.0f));
+    GameObject& content = *contentRect->GetGameObject();
+    GameObject& card = AddCard(content, Vector2(0.0f, -20.0f), Vector2(1000.0f, 1500.0f));
+
+    AddShape(content, "RibbonLip", Shape::Rounded, Vector2(0.0f, 758.0f), Vector2(760.0f, 140.0f),
+             palette::orangeShade);
+    GameObject& ribbon = *AddShape(content, "Ribbon", Shape::Rounded, Vector2(0.0f, 770.0f),
+                                   Vector2(760.0f, 140.0f), palette::orange)
+                              ->GetGameObject();
+    Label(*AddFill(ribbon, "Text"), "<b>UPGRADES</b>", 80.0f, palette::white);
+
+    auto* panel = frame.panel->AddComponent<GameShopPanel>();
+    panel->fitContent = contentRect;
+    panel->fitSize = Vector2(1060.0f, 1760.0f);  // with a margin round the card
+
+    AddShopSection(card, "YOU", 660.0f, palette::playerShirt);
+    const ShopLineWidgets playerSpeed =
+        AddShopLine(card, "PlayerMoveSpeed", "Walk speed", 530.0f, UpgradeIcon::Speed, palette::playerShirt);
+    const ShopLineWidgets playerStock =
+        AddShopLine(card, "PlayerMaxStock", "Carry more", 360.0f, UpgradeIcon::Stock, palette::playerShirt);
+    const ShopLineWidgets playerTime = AddShopLine(card, "PlayerStockTime", "Pick up faster", 190.0f,
+                                                   UpgradeIcon::Time, palette::playerShirt);
+    AddShopSection(card, "ASSISTANTS", 50.0f, palette::assistantShirt);
+    const ShopLineWidgets assistantSpeed = AddShopLine(card, "AssistantMoveSpeed", "Walk speed", -80.0f,
+                                                       UpgradeIcon::Speed, palette::assistantShirt);
+    const ShopLineWidgets assistantStock = AddShopLine(card, "AssistantMaxStock", "Carry more", -250.0f,
+                                                       UpgradeIcon::Stock, palette::assistantShirt);
+    const ShopLineWidgets assistantTime = AddShopLine(card, "AssistantStockTime", "Pick up faster", -420.0f,
+                                                      UpgradeIcon::Time, palette::assistantShirt);
+
+    panel->playerMoveSpeedButton = playerSpeed.button;
+    panel->playerMoveSpeedPliceText = playerSpeed.price;
+    panel->playerMoveSpeedFinishIcon = playerSpeed.finish;
+    panel->playerMoveSpeedGradeText = playerSpeed.grade;
+    panel->playerMaxStockButton = playerStock.button;
+    panel->playerMaxStockPliceText = playerStock.price;
+    panel->playerMaxStockFinishIcon = playerStock.finish;
+    panel->playerMaxStockGradeText = playerStock.grade;
+    panel->playerStockTimeButton = playerTime.button;
+    panel->playerStockTimePliceText = playerTime.price;
+    panel->playerStockTimeFinishIcon = playerTime.finish;
+    panel->playerStockTimeGradeText = playerTime.grade;
+    panel->assistantMoveSpeedButton = assistantSpeed.button;
+    panel->assistantMoveSpeedPliceText = assistantSpeed.price;
+    panel->assistantMoveSpeedFinishIcon = assistantSpeed.finish;
+    panel->assistantMoveSpeedGradeText = assistantSpeed.grade;
+    panel->assistantMaxStockButton = assistantStock.button;
+    panel->assistantMaxStockPliceText = assistantStock.price;
+    panel->assistantMaxStockFinishIcon = assistantStock.finish;
+    panel->assistantMaxStockGradeText = assistantStock.grade;
+    panel->assistantStockTimeButton = assistantTime.button;
+    panel->assistantStockTimePliceText = assistantTime.price;
+    panel->assistantStockTimeFinishIcon = assistantTime.finish;
+    panel->assistantStockTimeGradeText = assistantTime.grade;
+
+    playerSpeed.button->onClick.AddListener([panel] { panel->UpdatePlayerMoveSpeedGrade(0); });
+    playerStock.button->onClick.AddListener([panel] { panel->UpdatePlayerMaxStockGrade(0); });
+    playerTime.button->onClick.AddListener([panel] { panel->UpdatePlayerStockTimeGrade(0); });
+    assistantSpeed.button->onClick.AddListener([panel] { panel->UpdateAssistantMoveSpeedGrade(0); });
+    assistantStock.button->onClick.AddListener([panel] { panel->UpdateAssistantMaxStockGrade(0); });
+    assistantTime.button->onClick.AddListener([panel] { panel->UpdateAssistStockTimeGrade(0); });
+
+    engine::Button* close = AddBigButton(card, "Close", "CLOSE", Vector2(0.0f, -630.0f),
+                                         Vector2(440.0f, 140.0f), palette::orange, palette::orangeShade);
+    close->onClick.AddListener([panel] { panel->Close(); });
     frame.panel->SetActive(false);
     return panel;
 }

@@ -470,22 +470,6 @@ engine::Text* AddLabel(GameObject& parent, std::string text, float fontSize, con
     return label;
 }
 
-// A full-screen panel, closed (inactive) until its owner opens it.
-template <class PanelT>
-PanelT* AddPanel(GameObject& canvas, const char* name, const char* title, const engine::Color& shade) {
-    engine::RectTransform* rect =
-        AddRect(canvas, name, Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
-    GameObject& object = *rect->GetGameObject();
-    object.AddComponent<engine::Image>()->color = shade;
-    engine::RectTransform* card =
-        AddRect(object, "Card", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 80.0f), Vector2(820.0f, 520.0f));
-    card->GetGameObject()->AddComponent<engine::Image>()->color = engine::Color(1.0f, 0.98f, 0.94f);
-    AddLabel(*card->GetGameObject(), title, 84.0f, engine::Color(0.28f, 0.26f, 0.34f));
-    auto* panel = object.AddComponent<PanelT>();
-    object.SetActive(false);
-    return panel;
-}
-
 // Shows a settings switch's state: the panel swaps the switch's sprite, and the face follows it
 // with its colour, its knob's side and its "ON"/"OFF" label.
 class SwitchFace : public engine::Component {
@@ -673,14 +657,7 @@ Interface BuildInterface(Game& game) {
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
-    ui.gameShopPanel = AddPanel<GameShopPanel>(*canvasObject, "GameShopPanel", "Upgrades", shade);
-    // Until the shop sells its upgrades, its card at least lets the player walk on.
-    engine::Ref<GameShopPanel> shopPanel(ui.gameShopPanel);
-    GameObject* shopCard = ui.gameShopPanel->GetTransform()->Find("Card")->GetGameObject();
-    AddButton(*shopCard, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 45.0f), Vector2(360.0f, 110.0f), "CLOSE",
-              engine::Color(0.95f, 0.55f, 0.3f), [shopPanel] {
-                  if (shopPanel) shopPanel->Close();
-              });
+    ui.gameShopPanel = BuildGameShopPanel(*canvasObject);
     ui.configPanel = BuildConfigPanel(*canvasObject, game, shade);
     // The settings button at the top right, clear of the notch.
     engine::Ref<Game> owner(&game);

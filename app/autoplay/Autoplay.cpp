@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assistants/Assistant.h"
 #include "game/core/Cashier.h"
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
@@ -70,6 +71,15 @@ constexpr float kServerMargin = 0.55f;
 constexpr float kServerLane = 1.2f;
 // How many items walking through a server's volume may pick up (0.35 s a pick-up, 0.8 s inside).
 constexpr int kServerPassPickUps = 2;
+// The shop: a walk there that has not opened the panel by now is given up; after a visit (or a
+// walk given up) the next is not planned for a while; a visit ends after this many buy taps.
+constexpr double kShopWalkSeconds = 20.0;
+constexpr double kShopCooldown = 30.0;
+constexpr int kShopTapsPerVisit = 8;
+// How far off the next unlock (or, once the selling point works, the goal) must be, in prices
+// of an upgrade, for the upgrade to be bought first.
+constexpr int kUpgradeShortfallFactor = 2;
+constexpr int kUpgradeShortfallFactorSelling = 4;
 
 Vector3 Flat(const Vector3& v) {
     return {v.x, 0.0f, v.z};
@@ -178,6 +188,43 @@ const GameObject* PanelButton(const GameObject& panel) {
     return &panel;
 }
 
+const char* LineName(GameShopPanel::Line line) {
+    switch (line) {
+        case GameShopPanel::Line::PlayerMoveSpeed:
+            return "PlayerMoveSpeed";
+        case GameShopPanel::Line::PlayerMaxStock:
+            return "PlayerMaxStock";
+        case GameShopPanel::Line::PlayerStockTime:
+            return "PlayerStockTime";
+        case GameShopPanel::Line::AssistantMoveSpeed:
+            return "AssistantMoveSpeed";
+        case GameShopPanel::Line::AssistantMaxStock:
+            return "AssistantMaxStock";
+        case GameShopPanel::Line::AssistantStockTime:
+            return "AssistantStockTime";
+    }
+    return "";
+}
+
+// The buy button of a shop line, as the panel shows it.
+engine::Button* BuyButton(const GameShopPanel& shop, GameShopPanel::Line line) {
+    switch (line) {
+        case GameShopPanel::Line::PlayerMoveSpeed:
+            return shop.playerMoveSpeedButton;
+        case GameShopPanel::Line::PlayerMaxStock:
+            return shop.playerMaxStockButton;
+        case GameShopPanel::Line::PlayerStockTime:
+            return shop.playerStockTimeButton;
+        case GameShopPanel::Line::AssistantMoveSpeed:
+            return shop.assistantMoveSpeedButton;
+        case GameShopPanel::Line::AssistantMaxStock:
+            return shop.assistantMaxStockButton;
+        case GameShopPanel::Line::AssistantStockTime:
+            return shop.assistantStockTimeButton;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(std::uint32_t seed) : _random(0x9E3779B97F4A7C15ull ^ seed) {
@@ -245,6 +292,14 @@ void Autoplay::ForgetScene() {
     _route.clear();
     _routeGoal = Vector3(1e9f);
     _panelOpen = false;
+    _shopObject = nullptr;
+    _shop = nullptr;
+    _shopWants.clear();
+    _shopSince = -1.0;
+    _nextShopVisit = 0.0;
+    _shopVisited = false;
+    _shopTap.reset();
+    _shopBought.clear();
 }
 
 bool Autoplay::SurveyScene() {
@@ -261,6 +316,8 @@ bool Autoplay::SurveyScene() {
     _goal = game->GetGoal();
     _servers = game->ItemServers();
     _bin = GameObject::FindWithTag("ItemBin");
+    _shopObject = game->gameShop;
+    _shop = game->gameShopPanel;
 
     // Every unlock's contribution area, hidden ones too: they show as areas are bought.
     for (GameObject* object : engine::Engine::Current().AllObjects()) {
@@ -370,6 +427,14 @@ void Autoplay::Observe(double now) {
     for (const Collectable* tip : _tipsLying) stage.tipsCollected += tipsLying.count(tip) ? 0 : 1;
     _tipsLying = std::move(tipsLying);
 
+    // An upgrade was bought when the money went with the tap on its buy button.
+    if (_shopTap && money <= _shopTap->moneyBefore - _shopTap->price) {
+        stage.upgrades.push_back(
+            {LineName(_shopTap->line), _shopTap->target, _shopTap->price, now - _stageStart});
+        _shopBought.insert({static_cast<int>(_shopTap->line), _shopTap->target});
+        _shopTap.reset();
+    }
+
     bool surveyAgain = false;
     for (Unlock& unlock : _unlocks) {
         // An unlock counts as bought when it was seen on sale and is paid up now; one that was
@@ -465,10 +530,35 @@ bool Autoplay::HandlePanels(double now) {
         Release();
     }
     if (now >= _nextTap) {
-        Tap(ScreenCentre(*PanelButton(*open)));
+        if (_shop && open == _shop->GetGameObject()) {
+            HandleShop(*open, now);
+        } else {
+            Tap(ScreenCentre(*PanelButton(*open)));
+        }
         _nextTap = now + kTapInterval;
     }
     return true;
+}
+
+void Autoplay::HandleShop(const GameObject& panel, double now) {
+    _shopVisited = true;
+    _nextShopVisit = now + kShopCooldown;
+    // The tap before this one is over: what it did not buy, it will not.
+    _shopTap.reset();
+    while (!_shopWants.empty() && _shopTaps < kShopTapsPerVisit) {
+        const GameShopPanel::Line line = _shopWants.front();
+        _shopWants.erase(_shopWants.begin());
+        engine::Button* button = BuyButton(*_shop, line);
+        const std::optional<GameShopPanel::ShopItem> row = OfferedRow(line);
+        if (!button || !Active(button->GetGameObject()) || !button->IsInteractable() || !row) continue;
+        ++_shopTaps;
+        _shopTap = ShopTap{line, std::get<1>(*row), std::get<2>(*row), Money()};
+        Tap(ScreenCentre(*button->GetGameObject()));
+        return;
+    }
+    // Nothing (more) to buy: out again. Whatever opened the panel, the bot never stays in it.
+    _shopWants.clear();
+    Tap(ScreenCentre(*PanelButton(panel)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,6 +675,68 @@ Autoplay::Plan Autoplay::ChoosePay() const {
     return best;
 }
 
+std::optional<GameShopPanel::ShopItem> Autoplay::OfferedRow(GameShopPanel::Line line) const {
+    const Store::PermanentStore& store = Store::PermanentStore::Instance();
+    if (!store.gameShope || !store.player) return std::nullopt;
+    int grade = 0;
+    if (GameShopPanel::IsAssistantLine(line)) {
+        if (store.assistants.empty() || !store.assistants[0]) return std::nullopt;
+        const Store::AssistantState& first = *store.assistants[0];
+        grade = line == GameShopPanel::Line::AssistantMoveSpeed  ? first.moveSpeedGrade
+                : line == GameShopPanel::Line::AssistantMaxStock ? first.maxStockGrade
+                                                                 : first.stockTimeGrade;
+    } else {
+        grade = line == GameShopPanel::Line::PlayerMoveSpeed  ? store.player->moveSpeedGrade
+                : line == GameShopPanel::Line::PlayerMaxStock ? store.player->maxStockGrade
+                                                              : store.player->stockTimeGrade;
+    }
+    return GameShopPanel::FindNextShopItem(GameShopPanel::PriceTable(line), store.gameShope->maxStage, grade);
+}
+
+// When an upgrade is worth its price now: it pays for itself sooner than the next unlock when
+// the money carried covers it and either still covers the next unlock afterwards, or the next
+// unlock is far off -- the money still missing for it is at least twice the upgrade's price, so
+// the upgrade delays it by less than it speeds up the walks and loads that earn it. Unlocks
+// still come first (paying for one ranks above the shop). Once the money goes to the selling
+// point every unit spent is a unit later at the goal, and the goal must be four upgrade prices
+// away. The character's lines come first, the stack before the speed (two more items a trip
+// save whole walks), the assistants' lines only once an assistant works; a row bought once is
+// not bought again. Everything the rule allows is bought on one visit, and the bot takes the
+// cashier's pile when that makes an upgrade worth it, as it does for an unlock.
+std::vector<GameShopPanel::Line> Autoplay::UpgradesWorthBuying(int money, int reserve, bool selling) const {
+    std::vector<GameShopPanel::Line> wants;
+    if (!_shop || !Active(_shopObject)) return wants;
+    const bool assistantWorks = std::any_of(_game->AssistantList().begin(), _game->AssistantList().end(),
+                                            [](const Assistant* a) { return Active(a->GetGameObject()); });
+    using Line = GameShopPanel::Line;
+    for (const Line line : {Line::PlayerMaxStock, Line::PlayerMoveSpeed, Line::PlayerStockTime,
+                            Line::AssistantMaxStock, Line::AssistantMoveSpeed, Line::AssistantStockTime}) {
+        if (GameShopPanel::IsAssistantLine(line) && !assistantWorks) continue;
+        const std::optional<GameShopPanel::ShopItem> row = OfferedRow(line);
+        if (!row) continue;
+        const int price = std::get<1>(*row);
+        if (price > money) continue;
+        // A row bought once and offered again (its grade did not stick) is not bought twice.
+        if (_shopBought.count({static_cast<int>(line), std::get<2>(*row)})) continue;
+        const bool keepsNext = money - price >= reserve;
+        const bool nextFarOff =
+            reserve - money >= (selling ? kUpgradeShortfallFactorSelling : kUpgradeShortfallFactor) * price;
+        if (!keepsNext && !nextFarOff) continue;
+        wants.push_back(line);
+        money -= price;
+    }
+    return wants;
+}
+
+Autoplay::Plan Autoplay::ChooseShop(double now, int reserve, bool selling) {
+    if (now < _nextShopVisit) return {};
+    std::vector<GameShopPanel::Line> wants = UpgradesWorthBuying(Money(), reserve, selling);
+    if (wants.empty()) return {};
+    Plan plan = MakeStandPlan(Errand::Shop, _shopObject);
+    if (_plan.errand != Errand::Shop) _shopWants = std::move(wants);
+    return plan;
+}
+
 Autoplay::Plan Autoplay::ChooseBin() const {
     if (!Active(_bin) || Room() > 0) return {};
     const std::vector<ItemType>& types = ItemTypeExtension::FieldItemTypes();
@@ -626,6 +778,9 @@ bool Autoplay::PlanDone() const {
             return Carried(plan.item) >= plan.want || Room() == 0 || !Active(plan.target);
         case Errand::Bin:
             return !Active(plan.target) || _player->Backpack().empty();
+        case Errand::Shop:
+            return !Active(plan.target) || _shopVisited ||
+                   (_shopSince >= 0.0 && _lastNow - _shopSince > kShopWalkSeconds);
         case Errand::PickUp: {
             if (!Active(plan.target)) return true;
             const auto* collider = plan.target->GetComponent<engine::Collider>();
@@ -659,6 +814,10 @@ void Autoplay::Decide(double now) {
         }
     }
 
+    // What the shop's upgrades are weighed against: the cheapest unlock on sale, or the goal.
+    const int reserve =
+        goalWorks ? goalMissing : (cheapest == std::numeric_limits<int>::max() ? 0 : cheapest);
+
     Plan next;
     const Plan fetch = ChooseFetch();
     if (Plan vip = ChooseServe(true); vip.errand != Errand::None) {
@@ -674,9 +833,13 @@ void Autoplay::Decide(double now) {
         next = bin;
     } else if (Plan pay = goalWorks ? Plan() : ChoosePay(); pay.errand != Errand::None) {
         next = pay;
+    } else if (Plan shop = ChooseShop(now, reserve, goalWorks); shop.errand != Errand::None) {
+        next = shop;
     } else if (cashierMoney > 0 &&
-               (money + cashierMoney >= cheapest || (goalWorks && money + cashierMoney >= goalMissing))) {
-        // The pile makes something affordable: go and take it.
+               (money + cashierMoney >= cheapest || (goalWorks && money + cashierMoney >= goalMissing) ||
+                (now >= _nextShopVisit &&
+                 !UpgradesWorthBuying(money + cashierMoney, reserve, goalWorks).empty()))) {
+        // The pile makes something affordable (an unlock, the goal, an upgrade): go and take it.
         next = MakeStandPlan(Errand::Collect, _cashier->GetGameObject());
     } else if (fetch.errand != Errand::None) {
         next = fetch;
@@ -747,6 +910,16 @@ void Autoplay::Decide(double now) {
         (_plan.errand == Errand::Pay || _plan.errand == Errand::Collect || _plan.errand == Errand::Sell ||
          _plan.errand == Errand::Fetch || _plan.errand == Errand::Bin);
     if (!PlanDone() && (standing || static_cast<int>(next.errand) >= static_cast<int>(_plan.errand))) return;
+    if (_plan.errand == Errand::Shop && (_shopVisited || now - _shopSince > kShopWalkSeconds)) {
+        // A visit ends, or a walk there is given up: not again for a while. A walk cut short by
+        // something more urgent may be taken up again at once.
+        _nextShopVisit = std::max(_nextShopVisit, now + kShopCooldown);
+    }
+    if (next.errand == Errand::Shop) {
+        _shopSince = now;
+        _shopVisited = false;
+        _shopTaps = 0;
+    }
     _plan = next;
     _insideSince = -1.0;
     _progressFrom = here;
@@ -826,6 +999,8 @@ void Autoplay::Act(double now) {
             WalkTo(_plan.point, now);
             return;
         case Errand::PickUp:
+        case Errand::Shop:
+            // The shop's panel opens on walking in.
             WalkTo(_plan.point, now);
             return;
     }

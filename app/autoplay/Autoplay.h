@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +15,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/Bounds.h"
 #include "game/core/ItemType.h"
+#include "game/shop/GameShopPanel.h"
 
 namespace engine {
 class Engine;
@@ -33,7 +36,8 @@ namespace app {
 
 // A bot that plays the stage the way a person does: it looks at the scene, picks what to do
 // next (fetch the items the dirty beds want, clean the beds, take the guests' money at the
-// cashier, pay for the next unlock, hand the money over at the selling point) and steers the
+// cashier, pay for the next unlock, buy upgrades in the shop, hand the money over at the
+// selling point) and steers the
 // character there by dragging on the screen, round the furniture and out of the guests' way. It
 // taps the start and clear panels closed. It changes the world only through pointer events
 // (engine::Input::Push), and its choices depend only on what the scene shows and on its own
@@ -72,6 +76,7 @@ private:
         Serve,     // walk into a dirty bed with its wanted item
         Bin,       // empty a full load that no dirty bed wants at the bin
         Pay,       // stand in a contribution area until the unlock is bought
+        Shop,      // walk into the upgrade shop and buy the upgrades chosen on the way
         Collect,   // stand at the cashier until the pile is taken
         Fetch,     // stand at an item server until enough items are carried
         PickUp,    // walk over a money package lying on the floor
@@ -122,6 +127,16 @@ private:
     Plan ChooseServe(bool vipOnly) const;
     Plan ChooseFetch() const;
     Plan ChoosePay() const;
+    // To the shop when an upgrade is worth its price now (see the rule in Autoplay.cpp); fills
+    // `_shopWants`. `reserve`: what the cheapest unlock on sale costs, or while `selling` what the
+    // goal still misses (0: nothing).
+    Plan ChooseShop(double now, int reserve, bool selling);
+    // The lines whose offered rows the rule buys with `money`, in the order they would be bought.
+    std::vector<GameShopPanel::Line> UpgradesWorthBuying(int money, int reserve, bool selling) const;
+    // The row a line offers now, as the shop would show it; none when there is nothing to buy.
+    std::optional<GameShopPanel::ShopItem> OfferedRow(GameShopPanel::Line line) const;
+    // Taps the shop's buy buttons of the upgrades chosen, one a tap, then its CLOSE.
+    void HandleShop(const engine::GameObject& panel, double now);
     // To the bin, when the stack is full, nothing on it is wanted and a dirty bed waits for
     // something else; none otherwise.
     Plan ChooseBin() const;
@@ -165,6 +180,8 @@ private:
     std::vector<engine::GameObject*> _servers;
     std::vector<Unlock> _unlocks;
     std::vector<engine::GameObject*> _panels;  // panels that hold the game while open
+    engine::GameObject* _shopObject = nullptr;
+    GameShopPanel* _shop = nullptr;
     engine::Vector3 _forward{0.0f, 0.0f, 1.0f};
     engine::Vector3 _right{1.0f, 0.0f, 0.0f};
 
@@ -187,6 +204,21 @@ private:
     double _insideSince = -1.0;
     double _nextTap = 0.0;
     bool _panelOpen = false;
+    // The shop: the lines to buy on this visit, in order; when the walk there began; when the
+    // next visit may be planned; the tap on a buy button waiting for the money to go.
+    std::vector<GameShopPanel::Line> _shopWants;
+    double _shopSince = -1.0;
+    double _nextShopVisit = 0.0;
+    bool _shopVisited = false;
+    int _shopTaps = 0;
+    struct ShopTap {
+        GameShopPanel::Line line;
+        int price;
+        int target;
+        int moneyBefore;
+    };
+    std::optional<ShopTap> _shopTap;
+    std::set<std::pair<int, int>> _shopBought;  // (line, one-based grade) bought this stage
     bool _pressed = false;
     std::vector<engine::Vector3> _route;
     std::size_t _leg = 0;

@@ -106,6 +106,7 @@ ReportTotals AutoplayReport::Totals() const {
         totals.tipsCollected += stage.tipsCollected;
         totals.guestsBumped += stage.guestsBumped;
         totals.unlocksBought += static_cast<int>(stage.unlocks.size());
+        totals.upgradesBought += static_cast<int>(stage.upgrades.size());
     }
     return totals;
 }
@@ -150,6 +151,17 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
             out.Close('}');
         }
         out.Close(']');
+        out.Int("upgradesBought", static_cast<long long>(stage.upgrades.size()));
+        out.Open("upgrades", '[');
+        for (const UpgradeRecord& upgrade : stage.upgrades) {
+            out.Open(nullptr, '{');
+            out.String("line", upgrade.line);
+            out.Int("grade", upgrade.grade);
+            out.Int("price", upgrade.price);
+            out.Number("at", upgrade.at);
+            out.Close('}');
+        }
+        out.Close(']');
         out.Open("moneyCurve", '[');
         for (const MoneySample& sample : stage.moneyCurve) {
             out.Open(nullptr, '{', true);
@@ -179,6 +191,7 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
     out.Int("tipsCollected", totals.tipsCollected);
     out.Int("guestsBumped", totals.guestsBumped);
     out.Int("unlocksBought", totals.unlocksBought);
+    out.Int("upgradesBought", totals.upgradesBought);
     out.Close('}');
     if (run) {
         out.Open("run", '{');
@@ -206,9 +219,10 @@ std::string AutoplayReport::Summary(const RunRecord* run) const {
                                      : "not cleared after " + MinutesAndSeconds(stage.secondsPlayed);
         std::snprintf(line, sizeof line,
                       "autoplay: stage %d %s: earned %d, spent %d (%d sold), %d guests served, %d bumped, "
-                      "%zu unlocks",
+                      "%zu unlocks, %zu upgrades",
                       stage.stageIndex + 1, when.c_str(), stage.moneyEarned, stage.moneySpent,
-                      stage.moneySold, stage.guestsServed, stage.guestsBumped, stage.unlocks.size());
+                      stage.moneySold, stage.guestsServed, stage.guestsBumped, stage.unlocks.size(),
+                      stage.upgrades.size());
         text += line;
         if (const std::string vip = VipLine(stage); !vip.empty()) text += "; " + vip;
         text += "\n";

@@ -15,6 +15,14 @@ struct UnlockRecord {
     double at = 0.0;   // seconds of game time into the stage when it was bought
 };
 
+// One upgrade the bot bought in the shop.
+struct UpgradeRecord {
+    std::string line;  // "PlayerMoveSpeed", "PlayerMaxStock", "PlayerStockTime", "AssistantMoveSpeed", ...
+    int grade = 0;     // the one-based grade bought
+    int price = 0;     // its price in money
+    double at = 0.0;   // seconds of game time into the stage when it was bought
+};
+
 // The money of a stage at one moment: taken every 10 s of game time into the stage and once
 // more at the clear, so the report shows how fast the money came and where it went.
 struct MoneySample {
@@ -31,15 +39,16 @@ struct StageRecord {
     std::optional<double> clearSeconds;  // game time from the stage's start to its clear
     double secondsPlayed = 0.0;          // game time spent in the stage
     int moneyEarned = 0;                 // taken at the cashier and picked up as tips
-    int moneySpent = 0;                  // paid into unlocks and handed over at the selling point
-    int moneySold = 0;                   // the part of moneySpent that went to the sales goal
-    int guestsServed = 0;                // beds cleaned for a normal guest
-    int vipGuestsCame = 0;               // VIP guests sent to a bed
-    int vipGuestsServed = 0;             // VIP guests who lay down to sleep in their bed
-    int vipGuestsLost = 0;               // VIP guests who gave up waiting
-    int tipsCollected = 0;               // money packages (the VIP guests' tips) picked up
-    int guestsBumped = 0;                // guests the character ran into (and stumbled over)
+    int moneySpent = 0;       // paid into unlocks and upgrades and handed over at the selling point
+    int moneySold = 0;        // the part of moneySpent that went to the sales goal
+    int guestsServed = 0;     // beds cleaned for a normal guest
+    int vipGuestsCame = 0;    // VIP guests sent to a bed
+    int vipGuestsServed = 0;  // VIP guests who lay down to sleep in their bed
+    int vipGuestsLost = 0;    // VIP guests who gave up waiting
+    int tipsCollected = 0;    // money packages (the VIP guests' tips) picked up
+    int guestsBumped = 0;     // guests the character ran into (and stumbled over)
     std::vector<UnlockRecord> unlocks;
+    std::vector<UpgradeRecord> upgrades;  // bought in the shop, in order
     std::vector<MoneySample> moneyCurve;  // at 0, 10, 20, ... s and at the clear
 };
 
@@ -58,6 +67,7 @@ struct ReportTotals {
     int tipsCollected = 0;
     int guestsBumped = 0;
     int unlocksBought = 0;
+    int upgradesBought = 0;
 };
 
 // Seconds of game time between two samples of a stage's money curve.

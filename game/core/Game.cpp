@@ -733,7 +733,12 @@ void Game::UpdateAssistStockTimeGrade(int grade) {
 
 void Game::GameShopPanelOpen() {
     EnableMove(playerMove, false);
-    if (gameShopPanel) gameShopPanel->Open([this] { EnableMove(playerMove, true); });
+    // The panel outlives nothing it closes on: a scene torn down with the panel open must not
+    // reach into a Game already gone.
+    engine::Ref<Game> self(this);
+    if (gameShopPanel) gameShopPanel->Open([self] {
+        if (self) EnableMove(self->playerMove, true);
+    });
 }
 
 void Game::OpenConfigPanel() {

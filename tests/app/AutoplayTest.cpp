@@ -27,6 +27,7 @@
 #include "game/core/ObjectPoolManager.h"
 #include "game/guests/Bed.h"
 #include "game/player/Player.h"
+#include "game/shop/GameShopPanel.h"
 #include "game/store/PermanentStore.h"
 #include "scene/Scenes.h"
 
@@ -266,6 +267,61 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_NE(first.find("{\"at\": 50.00, "), std::string::npos) << first;
 }
 
+// The shop on the small motel, its rows cheap enough to be worth it before the first unlocks:
+// the bot walks in, taps the buy buttons (the stack first), closes the panel and plays on. Every
+// purchase is in the report with its price, the money spent adds up, and no visit holds the
+// game for more than a few taps.
+TEST_F(AutoplayTest, WalksIntoTheShopBuysTheUpgradesWorthItAndPlaysOn) {
+    const fs::path assets = SmallMotelAssets();
+    std::ofstream(assets / "TextAssets/Master/gameShopTargets.json") << R"({"payload": [
+  {"minStageNumber": 1, "price": 6, "target": "PlayerMoveSpeed", "targetGrade": 2},
+  {"minStageNumber": 1, "price": 5, "target": "PlayerMaxStock", "targetGrade": 2},
+  {"minStageNumber": 1, "price": 8, "target": "PlayerMaxStock", "targetGrade": 3},
+  {"minStageNumber": 2, "price": 9, "target": "PlayerMaxStock", "targetGrade": 4}
+]})";
+    int grade = -1;
+    double openFor = 0.0;
+    double longestOpen = 0.0;
+    int visits = 0;
+    const app::AutoplayReport report = Run(assets, 3, 300.0, "", [&](app::Autoplay& bot) {
+        engine::GameObject* controller = engine::GameObject::FindWithTag("GameController");
+        Game* game = controller ? controller->GetComponent<Game>() : nullptr;
+        if (!game) return false;
+        // The shipped stage sells the shop with an area that this motel does not have.
+        if (game->gameShop && !game->gameShop->ActiveSelf() && bot.StageNumber() == 1)
+            game->gameShop->SetActive(true);
+        if (game->gameShopPanel->GetGameObject()->ActiveSelf()) {
+            if (openFor == 0.0) ++visits;
+            openFor += 1.0 / 60.0;
+            longestOpen = std::max(longestOpen, openFor);
+        } else {
+            openFor = 0.0;
+        }
+        if (bot.StageNumber() == 1) grade = Store::PermanentStore::Instance().player->maxStockGrade;
+        return bot.Report().stages.size() >= 2;
+    });
+    ASSERT_GE(report.stages.size(), 2u) << "the first stage was never cleared:\n" << report.ToJson();
+    const app::StageRecord& first = report.stages[0];
+    ASSERT_GE(first.upgrades.size(), 1u) << report.ToJson();
+    EXPECT_EQ(first.upgrades[0].line, "PlayerMaxStock");
+    EXPECT_EQ(first.upgrades[0].grade, 2);
+    EXPECT_EQ(first.upgrades[0].price, 5);
+    int upgradeMoney = 0;
+    int stacksBought = 0;
+    for (const app::UpgradeRecord& upgrade : first.upgrades) {
+        upgradeMoney += upgrade.price;
+        stacksBought += upgrade.line == "PlayerMaxStock" ? 1 : 0;
+        EXPECT_GT(upgrade.at, 0.0);
+        EXPECT_LE(upgrade.at, *first.clearSeconds);
+    }
+    EXPECT_EQ(grade, stacksBought) << "every stack the report names was bought, and nothing more";
+    EXPECT_EQ(first.moneySpent, 10 + 20 + first.moneySold + upgradeMoney) << report.ToJson();
+    EXPECT_GE(visits, 1);
+    EXPECT_LT(longestOpen, 6.0) << "the bot lingered in the shop";
+    EXPECT_EQ(report.Totals().upgradesBought,
+              static_cast<int>(first.upgrades.size() + report.stages[1].upgrades.size()));
+}
+
 // VIP guests come to every dirty bed and wait five seconds beside it: the bot serves them first,
 // from the items it keeps in stock, and tells the ones it was too late for.
 TEST_F(AutoplayTest, ServesVipGuestsFirstAndCountsThoseWhoGaveUp) {
@@ -395,6 +451,7 @@ TEST(AutoplayReportTest, TotalsAddTheStagesUpAndTheSummaryTellsTheVipGuests) {
     first.vipGuestsLost = 1;
     first.tipsCollected = 2;
     first.unlocks.push_back({"Bed", 1, 10, 20.0});
+    first.upgrades.push_back({"PlayerMoveSpeed", 2, 60, 42.5});
     app::StageRecord second;
     second.stageIndex = 1;
     second.secondsPlayed = 30.5;
@@ -413,10 +470,13 @@ TEST(AutoplayReportTest, TotalsAddTheStagesUpAndTheSummaryTellsTheVipGuests) {
     EXPECT_EQ(totals.vipGuestsLost, 1);
     EXPECT_EQ(totals.tipsCollected, 2);
     EXPECT_EQ(totals.unlocksBought, 1);
+    EXPECT_EQ(totals.upgradesBought, 1);
 
     const std::string json = report.ToJson();
-    for (const char* field : {"\"vipGuestsCame\": 4,", "\"vipGuestsServed\": 3,", "\"vipGuestsLost\": 1,",
-                              "\"tipsCollected\": 2,"}) {
+    for (const char* field :
+         {"\"vipGuestsCame\": 4,", "\"vipGuestsServed\": 3,", "\"vipGuestsLost\": 1,",
+          "\"tipsCollected\": 2,", "\"upgradesBought\": 1,", "\"line\": \"PlayerMoveSpeed\",\n",
+          "\"grade\": 2,", "\"price\": 60,", "\"at\": 42.50\n"}) {
         EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
     }
     const std::size_t totalsAt = json.find("\"totals\": {");
@@ -426,12 +486,13 @@ TEST(AutoplayReportTest, TotalsAddTheStagesUpAndTheSummaryTellsTheVipGuests) {
 
     const std::string summary = report.Summary();
     EXPECT_NE(
-        summary.find("autoplay: stage 1 cleared in 1:40: earned 90, spent 0 (0 sold), 5 guests served, 0 "
-                     "bumped, 1 unlocks; 4 VIP guests came (3 served, 1 gave up), 2 tips collected\n"),
+        summary.find(
+            "autoplay: stage 1 cleared in 1:40: earned 90, spent 0 (0 sold), 5 guests served, 0 "
+            "bumped, 1 unlocks, 1 upgrades; 4 VIP guests came (3 served, 1 gave up), 2 tips collected\n"),
         std::string::npos)
         << summary;
     EXPECT_NE(summary.find("autoplay: stage 2 not cleared after 0:30: earned 10, spent 0 (0 sold), 1 guests "
-                           "served, 0 bumped, 0 unlocks\n"),
+                           "served, 0 bumped, 0 unlocks, 0 upgrades\n"),
               std::string::npos)
         << summary;
     EXPECT_NE(

@@ -83,6 +83,8 @@ TEST_F(StageInterfaceTest, TheShopPanelLetsThePlayerWalkOnWithCLOSE) {
     game->GameShopPanelOpen();
     ASSERT_TRUE(game->gameShopPanel->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(CanMove());
+    // The player taps once the panel has grown to its size.
+    RunFrames(40);
     TapOn("Close");
     EXPECT_FALSE(game->gameShopPanel->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(CanMove());
