@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libsdl2-ttf-dev libbullet-dev librecast-dev libopenal-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -306,7 +306,10 @@ KeyValueStore::OpenResult KeyValueStore::CheckAndLoad(bool readOnly) {
         for (char& c : integrity) {
             if (c == '\n') c = ' ';
         }
-        if (integrity.size() > 160) integrity = integrity.substr(0, 160) + "...";
+        if (integrity.size() > 160) {
+            integrity.resize(160);
+            integrity += "...";
+        }
         return {OpenResult::Broken, "integrity check: " + integrity};
     }
 

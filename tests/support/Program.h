@@ -17,7 +17,10 @@ struct ProgramRun {
 
 inline ProgramRun RunProgram(const std::string& arguments) {
     ProgramRun run;
-    const std::string command = std::string(MOTEL_PROGRAM) + " " + arguments + " 2>&1";
+    std::string command = MOTEL_PROGRAM;
+    command += " ";
+    command += arguments;
+    command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
