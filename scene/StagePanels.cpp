@@ -499,6 +499,8 @@ GameShopPanel* BuildGameShopPanel(GameObject& canvas) {
     auto* panel = frame.panel->AddComponent<GameShopPanel>();
     panel->fitContent = contentRect;
     panel->fitSize = Vector2(1060.0f, 1760.0f);  // with a margin round the card
+    // Below the HUD's money counter (80 from the top, 110 tall).
+    panel->fitTopClearance = 150.0f;
 
     AddShopSection(card, "YOU", 660.0f, palette::playerShirt);
     const ShopLineWidgets playerSpeed =

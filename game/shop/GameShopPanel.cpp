@@ -82,8 +82,11 @@ void GameShopPanel::FitToScreen() {
     if (!room) return;
     const engine::PixelRect rect = room->Rect();
     if (!(rect.width > 0.0f) || !(rect.height > 0.0f)) return;
-    const float scale = std::min({rect.width / fitSize.x, rect.height / fitSize.y, kMaxFitScale});
+    const float clearance = std::clamp(fitTopClearance, 0.0f, rect.height / 2.0f);
+    const float scale =
+        std::min({rect.width / fitSize.x, (rect.height - clearance) / fitSize.y, kMaxFitScale});
     fitContent->GetTransform()->SetLocalScale(engine::Vec3::one * scale);
+    fitContent->SetAnchoredPosition(engine::Vector2(0.0f, -clearance / 2.0f));
 }
 
 void GameShopPanel::TakeRecords() {

@@ -86,6 +86,9 @@ public:
     // The panel's content, `fitSize` big as laid out: it is scaled to fit the screen on opening.
     engine::RectTransform* fitContent = nullptr;
     engine::Vector2 fitSize{0.0f};
+    // The band at the top of the screen kept clear for the money counter, so the player sees
+    // what they can spend while they shop.
+    float fitTopClearance = 0.0f;
 
     // Shows the panel; `onClose` runs whenever it becomes inactive. Opening an open panel warns,
     // replays the opening and replaces the close action.
