@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two stages as the bot writes them: the first cleared at 0:55 after a bed, an area and an
-// assistant; the second still running after 40 s.
+// Two stages as the bot writes them: the first cleared at 0:55 after a bed, an area, an
+// assistant and an upgrade from the shop; the second still running after 40 s, from a bot that
+// did not shop (no upgrade list).
 const char* const kReport = R"({
   "seed": 7,
   "stages": [
@@ -34,6 +35,9 @@ const char* const kReport = R"({
         {"kind": "Bed", "areaNum": 1, "price": 20, "at": 12.50},
         {"kind": "Area", "areaNum": 2, "price": 50, "at": 25.00},
         {"kind": "Assistant", "areaNum": 2, "price": 120, "at": 41.00}
+      ],
+      "upgrades": [
+        {"line": "PlayerMoveSpeed", "grade": 2, "price": 60, "at": 30.00}
       ],
       "moneyCurve": [
         {"at": 0.00, "money": 0, "earned": 0, "spent": 0, "sold": 0},
@@ -201,6 +205,12 @@ TEST_F(BalancePlotTest, AReportIsReadWithItsCurveAndUnlocks) {
     EXPECT_DOUBLE_EQ(*first.clearSeconds, 55.0);
     ASSERT_EQ(first.unlocks.size(), 3u);
     EXPECT_EQ(first.unlocks[2].kind, "Assistant");
+    ASSERT_EQ(first.upgrades.size(), 1u);
+    EXPECT_EQ(first.upgrades[0].line, "PlayerMoveSpeed");
+    EXPECT_EQ(first.upgrades[0].grade, 2);
+    EXPECT_EQ(first.upgrades[0].price, 60);
+    EXPECT_DOUBLE_EQ(first.upgrades[0].at, 30.0);
+    EXPECT_TRUE(report.stages[1].upgrades.empty());
     ASSERT_EQ(first.moneyCurve.size(), 7u);
     EXPECT_EQ(first.moneyCurve[5].sold, 20);
     EXPECT_FALSE(report.stages[1].clearSeconds.has_value());
@@ -222,11 +232,12 @@ TEST_F(BalancePlotTest, TheSvgIsWellFormedAndDrawsEveryStageUnlockAndClear) {
     const double width = std::stod(elements[0].Attribute("width"));
     const double height = std::stod(elements[0].Attribute("height"));
 
-    std::vector<const Element*> curves, unlocks, clears;
+    std::vector<const Element*> curves, unlocks, upgrades, clears;
     for (const Element& element : elements) {
         const std::string cls = element.Attribute("class");
         if (cls == "curve") curves.push_back(&element);
         if (cls == "unlock") unlocks.push_back(&element);
+        if (cls == "upgrade") upgrades.push_back(&element);
         if (cls == "clear") clears.push_back(&element);
     }
     // One curve per stage with a point per sample, the unfinished one dashed; a mark per
@@ -243,6 +254,9 @@ TEST_F(BalancePlotTest, TheSvgIsWellFormedAndDrawsEveryStageUnlockAndClear) {
     EXPECT_EQ(unlocks[0]->name, "circle");
     EXPECT_EQ(unlocks[1]->name, "rect");
     EXPECT_EQ(unlocks[2]->name, "polygon");
+    ASSERT_EQ(upgrades.size(), 1u) << "a mark per upgrade bought in the shop";
+    EXPECT_EQ(upgrades[0]->name, "path");
+    EXPECT_NE(svg.find("upgrade PlayerMoveSpeed to grade 2 for 60 at 0:30"), std::string::npos);
     ASSERT_EQ(clears.size(), 1u);
 
     // Time runs to the right and money up, inside the picture; the clear sits on the curve's

@@ -53,12 +53,17 @@ std::string Titled(const std::string& title, const std::string& element) {
 }
 
 // The mark of an unlock of `kind`, centred on (x, y): a circle for a bed, a square for an
-// area, a triangle for an assistant.
+// area, a triangle for an assistant; an upgrade bought in the shop is a plus.
 std::string Mark(const std::string& kind, double x, double y, const char* colour, const char* cls) {
     const std::string style = " class=\"" + std::string(cls) + "\" fill=\"#ffffff\" stroke=\"" + colour +
                               "\" stroke-width=\"1.5\"/>";
     if (kind == "Area") {
         return "<rect x=\"" + Num(x - 4) + "\" y=\"" + Num(y - 4) + "\" width=\"8\" height=\"8\"" + style;
+    }
+    if (kind == "Upgrade") {
+        return "<path d=\"M" + Num(x - 5) + "," + Num(y) + " H" + Num(x + 5) + " M" + Num(x) + "," + Num(y - 5) +
+               " V" + Num(y + 5) + "\" class=\"" + std::string(cls) + "\" fill=\"none\" stroke=\"" + colour +
+               "\" stroke-width=\"2.5\"/>";
     }
     if (kind == "Assistant") {
         return "<polygon points=\"" + Num(x) + "," + Num(y - 5) + " " + Num(x + 5) + "," + Num(y + 4) + " " +
@@ -192,6 +197,11 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
                                     std::to_string(unlock.price) + " at " + MinutesAndSeconds(unlock.at),
                                 Mark(unlock.kind, X(unlock.at), Y(stage.EarnedAt(unlock.at)), colour, "unlock"));
             }
+            for (const Upgrade& upgrade : stage.upgrades) {
+                marks += Titled(who + ": upgrade " + upgrade.line + " to grade " + std::to_string(upgrade.grade) +
+                                    " for " + std::to_string(upgrade.price) + " at " + MinutesAndSeconds(upgrade.at),
+                                Mark("Upgrade", X(upgrade.at), Y(stage.EarnedAt(upgrade.at)), colour, "upgrade"));
+            }
             if (stage.clearSeconds) {
                 marks += Titled(who + ": cleared at " + MinutesAndSeconds(*stage.clearSeconds),
                                 Diamond(X(*stage.clearSeconds), Y(stage.EarnedAt(*stage.clearSeconds)), colour,
@@ -229,7 +239,8 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
     y += 10;
     const char* grey = "#555555";
     const std::pair<const char*, const char*> keys[] = {
-        {"Bed", "bed bought"}, {"Area", "area bought"}, {"Assistant", "assistant hired"}};
+        {"Bed", "bed bought"}, {"Area", "area bought"}, {"Assistant", "assistant hired"},
+        {"Upgrade", "upgrade bought"}};
     for (const auto& [kind, text] : keys) {
         svg += Mark(kind, lx + 11, y, grey, "key") + "\n";
         svg += "<text x=\"" + Num(lx + 30) + "\" y=\"" + Num(y + 4) + "\">" + text + "</text>\n";

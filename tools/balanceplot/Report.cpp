@@ -8,8 +8,10 @@
 namespace balanceplot {
 
 MOTEL_RECORD(Unlock, kind, areaNum, price, at)
+MOTEL_RECORD(Upgrade, line, grade, price, at)
 MOTEL_RECORD(Sample, at, money, earned, spent, sold)
-MOTEL_RECORD(Stage, stage, clearSeconds, secondsPlayed, moneyEarned, moneySpent, moneySold, unlocks, moneyCurve)
+MOTEL_RECORD(Stage, stage, clearSeconds, secondsPlayed, moneyEarned, moneySpent, moneySold, unlocks, upgrades,
+             moneyCurve)
 
 double Stage::EarnedAt(double seconds) const {
     if (moneyCurve.empty()) return 0.0;

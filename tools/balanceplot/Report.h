@@ -18,6 +18,14 @@ struct Unlock {
     double at = 0.0;  // seconds into the stage
 };
 
+// An upgrade the bot bought in the shop.
+struct Upgrade {
+    std::string line;  // "PlayerMoveSpeed", "AssistantMaxStock", ...
+    int grade = 0;     // the one-based grade it led to
+    int price = 0;
+    double at = 0.0;  // seconds into the stage
+};
+
 struct Sample {
     double at = 0.0;
     int money = 0;
@@ -34,6 +42,7 @@ struct Stage {
     int moneySpent = 0;
     int moneySold = 0;
     std::vector<Unlock> unlocks;
+    std::vector<Upgrade> upgrades;  // none in a report of a bot that did not shop
     std::vector<Sample> moneyCurve;
 
     // Money earned `seconds` into the stage, read off the curve between its samples.
