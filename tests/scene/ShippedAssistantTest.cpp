@@ -15,6 +15,7 @@
 #include "game/assistants/Assistant.h"
 #include "game/core/Game.h"
 #include "game/economy/Collectable.h"
+#include "game/guests/Bed.h"
 #include "game/player/HumanAnimation.h"
 #include "game/store/PermanentStore.h"
 #include "scene/Scenes.h"
@@ -34,13 +35,17 @@ const engine::Material* BodyMaterial(const engine::Transform& person) {
 
 class ShippedAssistantTest : public test::ShippedStageTest {
 protected:
-    // The first stage with its first assistant slot bought, loaded as a restart loads it.
-    Game& LoadWithTheAssistantHired() {
+    // The first stage with its first assistant slot bought (and with every bed, if asked),
+    // loaded as a restart loads it.
+    Game& LoadWithTheAssistantHired(bool everyBed = false) {
         engine->LoadScene(scene::kStageScene);
         RunFrames(1);
         Store::PermanentStore& store = Store::PermanentStore::Instance();
         for (auto& condition : store.areaOpenConditions) condition->grade = 3;
         store.assistantOpenConditions.at(0)->grade = 3;
+        if (everyBed) {
+            for (auto& condition : store.bedOpenConditions) condition->grade = 3;
+        }
         store.SaveNow();
         engine->LoadScene(scene::kStageScene);
         RunFrames(1);
@@ -92,6 +97,49 @@ TEST_F(ShippedAssistantTest, AHiredAssistantLooksItsOwnAndCarriesTowelsOnItsBack
     // Items ride above the shoulders, behind the back.
     const engine::Vector3 first = assistant.Backpack()[0].item->GetTransform()->Position();
     EXPECT_GT(first.y, at.y + 1.0f);
+}
+
+// Round the shipped stage's furniture and through the doorways of its partitions: the hired
+// assistant reaches a dirty bed at the far end of the motel that wants its towels, cleans it, and
+// goes back to the server for more.
+TEST_F(ShippedAssistantTest, AHiredAssistantCleansTheFarthestDirtyBedThatWantsItsItem) {
+    Game& game = LoadWithTheAssistantHired(true);
+    ASSERT_EQ(engine::Application::FatalError().value_or(""), "");
+    Assistant& assistant = *game.AssistantList().at(0);
+    const ItemType towel = game.ItemServers()[0]->GetComponent<Collectable>()->GetItemType();
+    const engine::Vector3 server = game.ItemServers()[0]->GetTransform()->Position();
+
+    // Every bed the assistant could choose wants something else, but the farthest one.
+    Bed* farthest = nullptr;
+    float farthestDistance = 0.0f;
+    for (Bed* bed : game.BedList()) {
+        if (!bed->GetGameObject()->ActiveInHierarchy()) continue;
+        const engine::Vector3 at = bed->GetTransform()->Position();
+        const float distance = std::hypot(at.x - server.x, at.z - server.z);
+        if (distance > farthestDistance) {
+            farthest = bed;
+            farthestDistance = distance;
+        }
+    }
+    ASSERT_NE(farthest, nullptr);
+    ASSERT_GT(farthestDistance, 15.0f) << "a bed in the last area";
+    const ItemType other = towel == ItemType::FieldItem1 ? ItemType::FieldItem2 : ItemType::FieldItem1;
+    for (Bed* bed : game.BedList()) bed->SetTargetItemType(other);
+    farthest->Dirty();
+    farthest->SetTargetItemType(towel);
+    ASSERT_FALSE(farthest->IsBlank());
+
+    bool cleaned = false;
+    for (int frame = 0; frame < 60 * 60 && !cleaned; ++frame) {
+        RunFrames(1);
+        cleaned = farthest->IsBlank();
+    }
+    ASSERT_TRUE(cleaned) << "the assistant stands at "
+                         << assistant.GetTransform()->Position().x << ", "
+                         << assistant.GetTransform()->Position().z;
+    const engine::Vector3 at = assistant.GetTransform()->Position();
+    const engine::Vector3 bed = farthest->GetTransform()->Position();
+    EXPECT_LT(std::hypot(at.x - bed.x, at.z - bed.z), 3.0f) << "cleaned by the assistant, beside it";
 }
 
 }  // namespace
