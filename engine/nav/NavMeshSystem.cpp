@@ -615,7 +615,9 @@ void NavMeshSystem::AfterUpdate() {
     FollowTransforms();
     const float deltaTime = Time::DeltaTime();
     TrackObstacles(deltaTime);
-    if (deltaTime <= 0.0f) return;
+    // Bodies alone in the crowd are placed where their objects stand and move nothing: the
+    // crowd's step only matters once an agent walks.
+    if (deltaTime <= 0.0f || _agents.empty()) return;
     const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxCrowdStep)));
     const float step = deltaTime / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
