@@ -34,14 +34,6 @@ constexpr float kFirstWalkDelay = 1.0f;
 constexpr float kIdleStopDelay = 0.1f;
 constexpr float kIdleRetryDelay = 3.0f;
 
-// The stack, as on the character's back: rows rise 0.25 apart, columns follow each other
-// backwards 0.33 apart; money lies across, a little lower.
-constexpr float kRowHeight = 0.25f;
-constexpr float kColumnDepth = 0.33f;
-constexpr float kMoneyDrop = 0.05f;
-constexpr float kMoneyYaw = 90.0f;
-constexpr float kPlaceTime = 0.15f;
-
 template <class T>
 T* ComponentOf(engine::Collider& other) {
     if (T* component = other.GetComponent<T>()) return component;
@@ -193,33 +185,7 @@ int Assistant::StackHeight() const {
 }
 
 void Assistant::PlaceBackpackItemAt(int index, bool skipMotion, std::function<void()> onComplete) {
-    const BackpackEntry& entry = _backpack[static_cast<std::size_t>(index)];
-    Collectable* item = entry.item.Get();
-    if (!item) {
-        if (onComplete) onComplete();
-        return;
-    }
-    const int height = StackHeight();
-    const int column = index / height;
-    const int row = index % height;
-    const bool money = entry.itemType == ItemType::Money;
-    const Vector3 position(0.0f, (money ? -kMoneyDrop : 0.0f) + kRowHeight * static_cast<float>(row),
-                           -kColumnDepth * static_cast<float>(column));
-    const Vector3 euler(0.0f, money ? kMoneyYaw : 0.0f, 0.0f);
-    engine::Transform* transform = item->GetTransform();
-    engine::Tweens::Kill(transform);
-    if (skipMotion) {
-        transform->SetLocalPosition(position);
-        transform->SetLocalEulerAngles(euler);
-        transform->SetLocalScale(engine::Vec3::one);
-        if (onComplete) onComplete();
-        return;
-    }
-    engine::Tweens::LocalMove(transform, position, kPlaceTime)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete(std::move(onComplete));
-    engine::Tweens::LocalRotate(transform, euler, kPlaceTime).SetEase(engine::Ease::Linear);
-    engine::Tweens::Scale(transform, engine::Vec3::one, kPlaceTime).SetEase(engine::Ease::Linear);
+    carried_stack::PlaceAt(_backpack, index, StackHeight(), skipMotion, std::move(onComplete));
 }
 
 void Assistant::PutToBackpack(ItemType itemType, Collectable* item, bool skipMotion) {
@@ -233,38 +199,11 @@ void Assistant::PutToBackpack(ItemType itemType, Collectable* item, bool skipMot
 }
 
 Collectable* Assistant::PopBackpack(ItemType itemType) {
-    int found = -1;
-    for (int i = static_cast<int>(_backpack.size()) - 1; i >= 0; --i) {
-        if (_backpack[static_cast<std::size_t>(i)].itemType == itemType) {
-            found = i;
-            break;
-        }
-    }
-    if (found < 0) return nullptr;
-
-    Collectable* item = _backpack[static_cast<std::size_t>(found)].item.Get();
-    if (item) {
-        item->GetTransform()->SetParent(nullptr, true);
-        engine::Tweens::Kill(item->GetTransform());
-        if (auto* box = item->GetComponent<ItemBox>()) box->ShowBoxContents();
-    }
-    _backpack.erase(_backpack.begin() + found);
-    for (int i = found; i < static_cast<int>(_backpack.size()); ++i) PlaceBackpackItemAt(i, true, {});
-    for (int i = 0; i < static_cast<int>(_backpack.size()); ++i) UpdateItemBoxContentsAppearanceAt(i);
-    return item;
+    return carried_stack::Pop(_backpack, itemType, StackHeight());
 }
 
 void Assistant::UpdateItemBoxContentsAppearanceAt(int index) {
-    if (index < 0 || index >= static_cast<int>(_backpack.size())) return;
-    Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
-    ItemBox* box = item ? item->GetComponent<ItemBox>() : nullptr;
-    if (!box) return;
-    const int height = StackHeight();
-    if (index % height == height - 1 || index == static_cast<int>(_backpack.size()) - 1) {
-        box->ShowBoxContents();
-    } else {
-        box->HideBoxContents();
-    }
+    carried_stack::UpdateBoxContentsAt(_backpack, index, StackHeight());
 }
 
 void Assistant::ClearBackpack() {

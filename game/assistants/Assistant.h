@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/ItemType.h"
+#include "game/player/CarriedStack.h"
 
 namespace engine {
 class GameObject;
@@ -39,10 +40,7 @@ public:
     static constexpr int DefaultTargetCandidateNum = 8;
 
     // One item on the stack, bottom first.
-    struct BackpackEntry {
-        ItemType itemType = ItemType::None;
-        engine::Ref<Collectable> item;
-    };
+    using BackpackEntry = CarriedItem;
 
     // --- set by the scene ---
     engine::NavMeshAgent* agent = nullptr;
@@ -131,7 +129,7 @@ private:
     CustomerMove* _customerMoveScript = nullptr;
     std::shared_ptr<Store::AssistantState> _state;
     std::vector<Bed*> _bedList;
-    std::vector<BackpackEntry> _backpack;
+    CarriedStack _backpack;
     int _assistantIndex = 0;
     int _searchBedIndex = -1;
     float _itemCooltime = 0.0f;

@@ -60,10 +60,8 @@ constexpr float kFootfallInterval = 0.5f;
 constexpr int kMoneyRoom = 100000;
 constexpr float kSellingSparkleTime = 0.2f;
 
-// The stack: rows rise 0.25 apart, columns follow each other backwards 0.33 apart.
-constexpr float kRowHeight = 0.25f;
-constexpr float kColumnDepth = 0.33f;
-constexpr float kPlaceTime = 0.15f;
+// The backpack container moves to its grade's place as fast as an item moves onto the stack.
+constexpr float kPlaceTime = carried_stack::kPlaceTime;
 constexpr float kGatherTime = 0.2f;
 
 // A dropped item leaves in two hops: high to 70 % of the way, then low to the landing point.
@@ -179,30 +177,7 @@ int Player::StackHeight() const {
 }
 
 void Player::PlaceBackpackItemAt(int index, bool skipMotion, std::function<void()> onComplete) {
-    Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
-    if (!item) {
-        if (onComplete) onComplete();
-        return;
-    }
-    const int height = StackHeight();
-    const int column = index / height;
-    const int row = index % height;
-    const Vector3 position(0.0f, kRowHeight * static_cast<float>(row),
-                           -kColumnDepth * static_cast<float>(column));
-    engine::Transform* transform = item->GetTransform();
-    engine::Tweens::Kill(transform);
-    if (skipMotion) {
-        transform->SetLocalPosition(position);
-        transform->SetLocalRotation(engine::QuaternionIdentity());
-        transform->SetLocalScale(engine::Vec3::one);
-        if (onComplete) onComplete();
-        return;
-    }
-    engine::Tweens::LocalMove(transform, position, kPlaceTime)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete(std::move(onComplete));
-    engine::Tweens::LocalRotate(transform, engine::Vec3::zero, kPlaceTime).SetEase(engine::Ease::Linear);
-    engine::Tweens::Scale(transform, engine::Vec3::one, kPlaceTime).SetEase(engine::Ease::Linear);
+    carried_stack::PlaceAt(_backpack, index, StackHeight(), skipMotion, std::move(onComplete));
 }
 
 void Player::PutToBackpack(ItemType itemType, Collectable* item, bool skipMotion, bool skipSound) {
@@ -217,40 +192,11 @@ void Player::PutToBackpack(ItemType itemType, Collectable* item, bool skipMotion
 }
 
 Collectable* Player::PopBackpack(ItemType itemType) {
-    int found = -1;
-    for (int i = static_cast<int>(_backpack.size()) - 1; i >= 0; --i) {
-        if (_backpack[static_cast<std::size_t>(i)].itemType == itemType) {
-            found = i;
-            break;
-        }
-    }
-    if (found < 0) return nullptr;
-
-    Collectable* item = _backpack[static_cast<std::size_t>(found)].item.Get();
-    if (item) {
-        item->GetTransform()->SetParent(nullptr, true);
-        engine::Tweens::Kill(item->GetTransform());
-        if (auto* box = item->GetComponent<ItemBox>()) box->ShowBoxContents();
-    }
-    _backpack.erase(_backpack.begin() + found);
-    for (int i = found; i < static_cast<int>(_backpack.size()); ++i) PlaceBackpackItemAt(i, true, {});
-    for (int i = 0; i < static_cast<int>(_backpack.size()); ++i) UpdateItemBoxContentsAppearanceAt(i);
-    return item;
+    return carried_stack::Pop(_backpack, itemType, StackHeight());
 }
 
 void Player::UpdateItemBoxContentsAppearanceAt(int index) {
-    if (index < 0 || index >= static_cast<int>(_backpack.size())) return;
-    Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
-    ItemBox* box = item ? item->GetComponent<ItemBox>() : nullptr;
-    if (!box) return;
-    const int height = StackHeight();
-    const bool topOfColumn = index % height == height - 1;
-    const bool last = index == static_cast<int>(_backpack.size()) - 1;
-    if (topOfColumn || last) {
-        box->ShowBoxContents();
-    } else {
-        box->HideBoxContents();
-    }
+    carried_stack::UpdateBoxContentsAt(_backpack, index, StackHeight());
 }
 
 void Player::GatherAroundBackpack(engine::GameObject* item, std::function<void()> onComplete) {

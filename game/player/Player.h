@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/ItemType.h"
+#include "game/player/CarriedStack.h"
 
 namespace engine {
 class ParticleSystem;
@@ -34,10 +35,7 @@ public:
     static constexpr int maxMoney = 99999;
 
     // One item on the stack, bottom first.
-    struct BackpackEntry {
-        ItemType itemType = ItemType::None;
-        engine::Ref<Collectable> item;
-    };
+    using BackpackEntry = CarriedItem;
 
     // --- set by the scene ---
     PlayerMove* playerMove = nullptr;
@@ -132,7 +130,7 @@ private:
     HumanAnimation* _activeModel = nullptr;
     float _effectTimeoutMoney = 0.0f;
     float _timeoutStumble = 0.0f;
-    std::vector<BackpackEntry> _backpack;
+    CarriedStack _backpack;
     float _itemStockCooltime = 0.0f;
     bool _isPlayingFootfall = false;
 };
