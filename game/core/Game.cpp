@@ -132,6 +132,10 @@ void Game::OnApplicationQuit() {
     if (_savesProgress) Store::PermanentStore::Instance().Save();
 }
 
+void Game::SaveProgressNow() {
+    if (_savesProgress) Store::PermanentStore::Instance().SaveNow();
+}
+
 void Game::SavePermanentStore() {
     Store::PermanentStore::Instance().Save();
 }
@@ -714,21 +718,18 @@ void Game::PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
     }
 }
 
-// The grades live in the assistants' saved records: a bought grade is on disk at once, like a
-// bought unlock.
+// The grades live in the assistants' saved records; whoever raises them saves (the shop, at
+// once, like a bought unlock).
 void Game::UpdateAssistantMoveSpeedGrade(int grade) {
     for (Assistant* assistant : assistantList) assistant->UpdateMoveSpeedGrade(grade);
-    if (_savesProgress) Store::PermanentStore::Instance().SaveNow();
 }
 
 void Game::UpdateAssistantMaxStockGrade(int grade) {
     for (Assistant* assistant : assistantList) assistant->UpdateMaxStockGrade(grade);
-    if (_savesProgress) Store::PermanentStore::Instance().SaveNow();
 }
 
 void Game::UpdateAssistStockTimeGrade(int grade) {
     for (Assistant* assistant : assistantList) assistant->UpdateStockTimeGrade(grade);
-    if (_savesProgress) Store::PermanentStore::Instance().SaveNow();
 }
 
 void Game::GameShopPanelOpen() {

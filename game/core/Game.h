@@ -168,6 +168,9 @@ public:
     void PlayAddMoneyEffectAt(const engine::Vector3& position, int money);
 
     // --- relays and panels ---
+    // Writes the progress to disk now (once the stage saves at all): after a purchase that
+    // must survive a crash in the next second.
+    void SaveProgressNow();
     void UpdateAssistantMoveSpeedGrade(int grade);
     void UpdateAssistantMaxStockGrade(int grade);
     void UpdateAssistStockTimeGrade(int grade);

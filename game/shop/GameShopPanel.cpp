@@ -302,6 +302,8 @@ void GameShopPanel::Purchase(Line line) {
             for (int unit = 0; unit < price; ++unit) _playerScript->PopItem(ItemType::Money);
             PlayEventTracker::SendCustomEventToAnalytics(AnalyticsText(line, target));
             ApplyGrade(line, target - 1);
+            // On disk at once, like a bought unlock: the money and the grade go together.
+            if (_gameScript) _gameScript->SaveProgressNow();
         }
     }
     AllGradeUpCheck();

@@ -314,7 +314,8 @@ TEST_F(AssistantTest, GradeRelaysReachEveryAssistantAndTheSavedRecords) {
         EXPECT_EQ(Record(i).stockTimeGrade, 1) << i;
         EXPECT_EQ(Record(i).maxTotalStock, 5) << i;
     }
-    // On disk at once, before the stage's own saving comes round.
+    // Saved with the stage's progress (the shop saves a sale at once: GameShopPanelTest).
+    Store::PermanentStore::Instance().SaveNow();
     const std::string saved = engine::Prefs::GetString(Store::PermanentStore::PrefsKey);
     const std::string raised = R"("moveSpeedGrade":1,"stockTimeGrade":1,"maxStockGrade":1)";
     const std::size_t assistants = saved.find(R"("assistants":)");

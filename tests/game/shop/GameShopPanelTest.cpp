@@ -19,6 +19,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/services/EventLogReader.h"
+#include "engine/storage/JsonValue.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/RectTransform.h"
@@ -256,7 +258,7 @@ TEST_F(GameShopPanelTest, NinetyNineMoneyDoesNotBuyARowOfAHundred) {
 }
 
 // Every line sells through its own button: the sound, the money, the analytics text with the
-// one-based grade bought, and the zero-based grade where the game keeps it. The assistants'
+// one-based grade bought, and the zero-based grade where the game keeps it, saved at once. The assistants'
 // grades reach every assistant of the stage, and their lines then read the first record.
 TEST_F(GameShopPanelTest, EachLineSellsItsRowThroughItsButton) {
     struct Case {
@@ -288,6 +290,22 @@ TEST_F(GameShopPanelTest, EachLineSellsItsRowThroughItsButton) {
         events.push_back(c.event);
         EXPECT_EQ(DesignEvents(), events);
         const int grade = c.target - 1;
+        // On disk at once, before the stage's own saving comes round: the money gone and the
+        // grade raised together.
+        const engine::JsonValue saved =
+            engine::JsonValue::Parse(engine::Prefs::GetString(Store::PermanentStore::PrefsKey));
+        EXPECT_EQ(saved.At("player").At("stock").At("money").AsInt(), 0);
+        const char* field =
+            c.line == Line::PlayerMoveSpeed || c.line == Line::AssistantMoveSpeed ? "moveSpeedGrade"
+            : c.line == Line::PlayerMaxStock || c.line == Line::AssistantMaxStock ? "maxStockGrade"
+                                                                                  : "stockTimeGrade";
+        if (GameShopPanel::IsAssistantLine(c.line)) {
+            ASSERT_FALSE(saved.At("assistants").Items().empty());
+            for (const engine::JsonValue& record : saved.At("assistants").Items())
+                EXPECT_EQ(record.At(field).AsInt(), grade) << field;
+        } else {
+            EXPECT_EQ(saved.At("player").At(field).AsInt(), grade) << field;
+        }
         switch (c.line) {
             case Line::PlayerMoveSpeed:
                 EXPECT_EQ(Store().player->moveSpeedGrade, grade);
