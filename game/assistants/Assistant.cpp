@@ -54,7 +54,7 @@ void Assistant::SetAssistantIndex(int index) {
     _assistantIndex = index;
 }
 
-Store::AssistantState& Assistant::State() {
+Store::AssistantState& Assistant::State() const {
     if (!_state) {
         auto& records = Store::PermanentStore::Instance().assistants;
         if (_assistantIndex >= 0 && _assistantIndex < static_cast<int>(records.size()) &&
@@ -74,13 +74,13 @@ Store::AssistantState& Assistant::State() {
 }
 
 int Assistant::MoveSpeedGrade() const {
-    return const_cast<Assistant*>(this)->State().moveSpeedGrade;
+    return State().moveSpeedGrade;
 }
 int Assistant::MaxStockGrade() const {
-    return const_cast<Assistant*>(this)->State().maxStockGrade;
+    return State().maxStockGrade;
 }
 int Assistant::StockTimeGrade() const {
-    return const_cast<Assistant*>(this)->State().stockTimeGrade;
+    return State().stockTimeGrade;
 }
 
 void Assistant::UpdateMoveSpeedGrade(int grade) {
@@ -116,27 +116,26 @@ void Assistant::ApplyGrades() {
 
 // --- the stock ---
 
-int& Assistant::FieldItemCount(ItemType itemType) {
+int& Assistant::FieldItemCount(ItemType itemType) const {
     return State()
         .stock->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(itemType))];
 }
 
 int Assistant::FieldItemTotal() const {
     int total = 0;
-    for (int count : const_cast<Assistant*>(this)->State().stock->fieldItems) total += count;
+    for (int count : State().stock->fieldItems) total += count;
     return total;
 }
 
 bool Assistant::CanPutItem(ItemType, int count) const {
-    return FieldItemTotal() + count <= const_cast<Assistant*>(this)->State().maxTotalStock;
+    return FieldItemTotal() + count <= State().maxTotalStock;
 }
 
 bool Assistant::CanPopItem(ItemType itemType, int count) const {
     if (itemType == ItemType::None) return false;
-    auto* self = const_cast<Assistant*>(this);
-    if (itemType == ItemType::Money) return self->State().stock->money - count >= 0;
+    if (itemType == ItemType::Money) return State().stock->money - count >= 0;
     if (!ItemTypeExtension::IsFieldItem(itemType)) return false;
-    return self->FieldItemCount(itemType) - count >= 0;
+    return FieldItemCount(itemType) - count >= 0;
 }
 
 void Assistant::AddStock(ItemType itemType, int count) {
@@ -179,7 +178,7 @@ bool Assistant::SetItemCoolTime() {
 
 int Assistant::StackHeight() const {
     const auto& heights = MasterData::AssistantMaxStackHeightOfGrade();
-    const int grade = const_cast<Assistant*>(this)->State().maxStockGrade;
+    const int grade = State().maxStockGrade;
     const int height = HasRow(heights, grade) ? heights[static_cast<std::size_t>(grade)] : 1;
     return height > 0 ? height : 1;
 }

@@ -104,8 +104,10 @@ protected:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
-    Store::AssistantState& State();
-    int& FieldItemCount(ItemType itemType);
+    // The saved record, taken from the store on first use, which a const read may be: the
+    // record belongs to the store, the component only holds on to it.
+    Store::AssistantState& State() const;
+    int& FieldItemCount(ItemType itemType) const;
     void AddStock(ItemType itemType, int count);
     // The grades of the record applied, each only when its table has the row.
     void ApplyGrades();
@@ -127,7 +129,7 @@ private:
 
     Game* _gameScript = nullptr;
     CustomerMove* _customerMoveScript = nullptr;
-    std::shared_ptr<Store::AssistantState> _state;
+    mutable std::shared_ptr<Store::AssistantState> _state;
     std::vector<Bed*> _bedList;
     CarriedStack _backpack;
     int _assistantIndex = 0;

@@ -90,7 +90,7 @@ T* ComponentOf(engine::Collider& other) {
 
 // --- the stock ---
 
-Store::PlayerState& Player::State() {
+Store::PlayerState& Player::State() const {
     if (!_state) _state = Store::PermanentStore::Instance().player;
     if (!_state->stock) _state->stock = std::make_shared<Store::PlayerStock>();
     const std::size_t fieldItemTypes = ItemTypeExtension::FieldItemTypes().size();
@@ -99,29 +99,28 @@ Store::PlayerState& Player::State() {
     return *_state;
 }
 
-int& Player::FieldItemCount(ItemType itemType) {
+int& Player::FieldItemCount(ItemType itemType) const {
     return State()
         .stock->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(itemType))];
 }
 
 int Player::FieldItemTotal() const {
     int total = 0;
-    for (int count : const_cast<Player*>(this)->State().stock->fieldItems) total += count;
+    for (int count : State().stock->fieldItems) total += count;
     return total;
 }
 
 bool Player::CanPutItem(ItemType itemType, int count) const {
-    Store::PlayerState& state = const_cast<Player*>(this)->State();
+    Store::PlayerState& state = State();
     if (itemType == ItemType::Money) return state.stock->money < kMoneyRoom;
     return state.maxTotalStock >= count + FieldItemTotal();
 }
 
 bool Player::CanPopItem(ItemType itemType, int count) const {
     if (itemType == ItemType::None) return false;
-    auto* self = const_cast<Player*>(this);
-    if (itemType == ItemType::Money) return self->State().stock->money - count >= 0;
+    if (itemType == ItemType::Money) return State().stock->money - count >= 0;
     if (!ItemTypeExtension::IsFieldItem(itemType)) return false;
-    return self->FieldItemCount(itemType) - count >= 0;
+    return FieldItemCount(itemType) - count >= 0;
 }
 
 void Player::AddStock(ItemType itemType, int count) {
@@ -171,8 +170,8 @@ void Player::OnSellItemToGoal(ItemType itemType) {
 // --- the stack on the back ---
 
 int Player::StackHeight() const {
-    const int height = MasterData::At(MasterData::PlayerMaxStackHeightOfGrade(),
-                                      const_cast<Player*>(this)->State().maxStockGrade, "grade");
+    const int height =
+        MasterData::At(MasterData::PlayerMaxStackHeightOfGrade(), State().maxStockGrade, "grade");
     return height > 0 ? height : 1;
 }
 

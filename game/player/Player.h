@@ -100,8 +100,10 @@ protected:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
-    Store::PlayerState& State();
-    int& FieldItemCount(ItemType itemType);
+    // The saved record, taken from the store on first use, which a const read may be: the
+    // record belongs to the store, the component only holds on to it.
+    Store::PlayerState& State() const;
+    int& FieldItemCount(ItemType itemType) const;
     int FieldItemTotal() const;
     void AddStock(ItemType itemType, int count);
 
@@ -126,7 +128,7 @@ private:
 
     Game* _gameScript = nullptr;
     CustomerMove* _customerMoveScript = nullptr;
-    std::shared_ptr<Store::PlayerState> _state;
+    mutable std::shared_ptr<Store::PlayerState> _state;
     HumanAnimation* _activeModel = nullptr;
     float _effectTimeoutMoney = 0.0f;
     float _timeoutStumble = 0.0f;
