@@ -46,6 +46,9 @@ Vector3 EulerAngles(const Quaternion& rotation);
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 
 float Clamp01(float value);
+// Equal within a millionth of the larger magnitude, with a negligible floor for values near 0:
+// for telling whether a value really changed, not for physics.
+bool Approximately(float a, float b);
 float Lerp(float from, float to, float t);  // t clamped to [0, 1]
 float SqrMagnitude(const Vector3& v);
 Vector3 Normalized(const Vector3& v);  // zero stays zero

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -31,13 +32,6 @@ constexpr float kItemFlightTime = 0.15f;
 constexpr int kItemArrivalVibration = 6;
 // The payment effect keeps running this long after the last payment.
 constexpr float kPaymentEffectTime = 0.2f;
-
-// Equal within a millionth of the larger magnitude, with a negligible floor for values near 0.
-bool Approximately(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::denorm_min() * 8.0f);
-    return std::fabs(b - a) < tolerance;
-}
 
 // How long no tick happens after a grade-up: long enough for the unlock's effects and camera
 // to be seen before a next price is taken.
@@ -74,7 +68,8 @@ void ContributionArea::Update() {
         const auto grade = static_cast<float>(contributeTarget->Grade());
         const auto maxGrade = static_cast<float>(contributeTarget->MaxGrade());
         const bool isContributable = contributeTarget->IsContributable();
-        if (!Approximately(grade, _prevGrade) || !Approximately(maxGrade, _prevMaxGrade) ||
+        if (!engine::Approximately(grade, _prevGrade) ||
+            !engine::Approximately(maxGrade, _prevMaxGrade) ||
             isContributable != _prevIsContributable) {
             _prevGrade = grade;
             _prevMaxGrade = maxGrade;

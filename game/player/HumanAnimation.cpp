@@ -5,17 +5,11 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 
 namespace {
 
 using engine::Animator;
-
-// Equal within a millionth of the larger magnitude, with a negligible floor for values near 0.
-bool Approximately(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::denorm_min() * 8.0f);
-    return std::fabs(b - a) < tolerance;
-}
 
 }  // namespace
 
@@ -57,7 +51,7 @@ void HumanAnimation::SetBool(int id, bool value) {
 
 void HumanAnimation::SetSqrSpeed(float sqrSpeed) {
     Animator* animator = controller.Get();
-    if (!animator || Approximately(sqrSpeed, _sqrSpeed)) return;
+    if (!animator || engine::Approximately(sqrSpeed, _sqrSpeed)) return;
     _sqrSpeed = sqrSpeed;
     animator->SetFloat(SpeedHash, std::sqrt(sqrSpeed));
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,12 +14,6 @@ namespace {
 UISafeArea::BannerHeightSource& InstalledSource() {
     static UISafeArea::BannerHeightSource source;
     return source;
-}
-
-// Equal but for float rounding, scaled to the size of the numbers.
-bool Approximately(float a, float b) {
-    const float scale = std::max({1.0f, std::fabs(a), std::fabs(b)});
-    return std::fabs(a - b) <= 1e-6f * scale;
 }
 
 }  // namespace
@@ -55,5 +50,6 @@ void UISafeArea::ApplyBannerOffset() {
     if (!_rectTransform) return;
     const float banner = BannerHeight();
     const engine::Vector2 offset = _rectTransform->OffsetMin();
-    if (!Approximately(offset.y, banner)) _rectTransform->SetOffsetMin(engine::Vector2(offset.x, banner));
+    if (!engine::Approximately(offset.y, banner))
+        _rectTransform->SetOffsetMin(engine::Vector2(offset.x, banner));
 }
