@@ -10,12 +10,10 @@
 #include "engine/core/Object.h"
 #include "game/core/ItemType.h"
 #include "game/player/CarriedStack.h"
+#include "game/store/StoreRecords.h"
 
 namespace engine {
 class ParticleSystem;
-}
-namespace Store {
-struct PlayerState;
 }
 class Collectable;
 class CustomerMove;
@@ -32,7 +30,8 @@ class PlayerMove;
 // and animates from the move vector of PlayerMove. Its object is tagged "Player".
 class Player : public engine::Component {
 public:
-    static constexpr int maxMoney = 99999;
+    // The most money the character carries: what the save's stock holds.
+    static constexpr int maxMoney = Store::PlayerStock::MaxMoney;
 
     // One item on the stack, bottom first.
     using BackpackEntry = CarriedItem;
