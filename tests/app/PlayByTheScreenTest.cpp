@@ -209,12 +209,6 @@ protected:
         engine::Input::Push(engine::PointerEvent::MouseUp(centre));
         _pressed = false;
     }
-    void Tap(const Vector2& pixels) {
-        engine::Input::Push(engine::PointerEvent::MouseDown(pixels));
-        RunFrames(1);
-        engine::Input::Push(engine::PointerEvent::MouseUp(pixels));
-        RunFrames(2);
-    }
 
     GameObject* player = nullptr;
     GameObject* pointer = nullptr;

@@ -36,21 +36,6 @@ protected:
         RunFrames(2);
         game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
     }
-    // A finger down and up at `pixels`.
-    void Tap(const Vector2& pixels) {
-        engine::Input::Push(engine::PointerEvent::MouseDown(pixels));
-        RunFrames(1);
-        engine::Input::Push(engine::PointerEvent::MouseUp(pixels));
-        RunFrames(2);
-    }
-    // A tap on the middle of the named object's rectangle.
-    void TapOn(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        const engine::PixelRect rect = object->GetComponent<engine::RectTransform>()->ScreenRect();
-        ASSERT_GT(rect.width, 0.0f) << name;
-        Tap((rect.Min() + rect.Max()) * 0.5f);
-    }
     bool CanMove() const { return game->playerMove->InputEnabled(); }
 
     Game* game = nullptr;

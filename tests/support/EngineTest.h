@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 
 namespace test {
 
@@ -103,6 +105,22 @@ protected:
             clock->Advance(step);
             engine->RunFrame();
         }
+    }
+
+    // A finger down and up at `pixels`, the way a player taps the screen.
+    void Tap(const engine::Vector2& pixels) {
+        engine::Input::Push(engine::PointerEvent::MouseDown(pixels));
+        RunFrames(1);
+        engine::Input::Push(engine::PointerEvent::MouseUp(pixels));
+        RunFrames(2);
+    }
+    // A tap on the middle of the named interface object's rectangle.
+    void TapOn(const std::string& name) {
+        engine::GameObject* object = engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name << " is not on show";
+        const engine::PixelRect rect = object->GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_GT(rect.width, 0.0f) << name;
+        Tap((rect.Min() + rect.Max()) * 0.5f);
     }
 
     // A new root object with one recorder.

@@ -4,6 +4,7 @@
 // character with its floor, camera and joystick as the shipped stage rigs it.
 
 #include <string>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Core.h"
@@ -31,6 +32,13 @@ inline engine::GameObject* ChildOf(engine::GameObject& parent, const std::string
     child->GetTransform()->SetParent(parent.GetTransform(), false);
     child->GetTransform()->SetLocalPosition(at);
     return child;
+}
+
+// A master table's text from its rows, as the game's table files hold them.
+inline std::string TablePayload(const std::vector<std::string>& rows) {
+    std::string text = R"({"payload":[)";
+    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
+    return text + "]}";
 }
 
 inline engine::Template EmptyTemplate(const std::string& name) {

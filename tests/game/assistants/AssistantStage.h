@@ -62,12 +62,6 @@ struct AssistantStageLayout {
 };
 inline const Vector3 kCharacterStart = kServerAt + Vector3(0.0f, 0.0f, -5.0f);
 
-inline std::string AssistantPayload(const std::vector<std::string>& rows) {
-    std::string text = R"({"payload":[)";
-    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
-    return text + "]}";
-}
-
 inline engine::Template AssistantUnlockable(const std::string& name, OpenConditionType type,
                                             void (*fill)(GameObject& complete)) {
     return engine::Template(name, [=](GameObject& root) {
@@ -200,20 +194,20 @@ protected:
                              std::to_string(g.stockTime) + "}");
         }
         const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", AssistantPayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
+            {"stages", TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
                                          R"("customerMoney":10,"vipCustomerMoney":25,"vipDropMoney":40})"})},
-            {"customerPattern", AssistantPayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", AssistantPayload({R"({"stageNumber":1,"pattern":0})"})},
+            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
             {"openConditionArea",
-             AssistantPayload(
+             TablePayload(
                  {R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
                   R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed", AssistantPayload(beds)},
-            {"openConditionAssistant", AssistantPayload(slots)},
-            {"playerGrades", AssistantPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
+            {"openConditionBed", TablePayload(beds)},
+            {"openConditionAssistant", TablePayload(slots)},
+            {"playerGrades", TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
                                                R"("stockTime":0.1})"})},
-            {"assistantGrades", AssistantPayload(grades)},
-            {"gameShopTargets", AssistantPayload({})},
+            {"assistantGrades", TablePayload(grades)},
+            {"gameShopTargets", TablePayload({})},
         };
         _files->WriteTables(tables);
     }

@@ -28,6 +28,7 @@
 #include "game/guests/Customer.h"
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StageParts.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -39,11 +40,7 @@ using Store::PermanentStore;
 
 // --- table rows, all of stage 1 unless told ---
 
-std::string Payload(const std::vector<std::string>& rows) {
-    std::string text = R"({"payload":[)";
-    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
-    return text + "]}";
-}
+using test::TablePayload;
 
 std::string AreaRow(const std::string& type, int areaNum, int nextArea, bool isOpenShop = false,
                     int stage = 1) {
@@ -190,23 +187,23 @@ protected:
     // Two stages; the first has one area of two beds leading to the selling point.
     static std::map<std::string, std::string> DefaultTables() {
         return {
-            {"stages", Payload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":30,"customerMoney":10,)"
+            {"stages", TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":30,"customerMoney":10,)"
                                 R"("vipCustomerMoney":25,"vipDropMoney":40})",
                                 R"({"stageNumber":2,"goalMoneyNumber":200,"vipRate":50,"customerMoney":20,)"
                                 R"("vipCustomerMoney":45,"vipDropMoney":60})"})},
             {"customerPattern",
-             Payload({R"({"stageNumber":1,"pattern":2})", R"({"stageNumber":2,"pattern":1})"})},
-            {"dirtyPattern", Payload({R"({"stageNumber":1,"pattern":0})", R"({"stageNumber":1,"pattern":2})",
+             TablePayload({R"({"stageNumber":1,"pattern":2})", R"({"stageNumber":2,"pattern":1})"})},
+            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})", R"({"stageNumber":1,"pattern":2})",
                                       R"({"stageNumber":2,"pattern":1})"})},
             {"openConditionArea",
-             Payload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0),
+             TablePayload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0),
                       AreaRow("CentralArea", 1, 9, false, 2), AreaRow("Goal", 9, 0, false, 2)})},
-            {"openConditionBed", Payload({BedRow(1, 1), BedRow(1, 2), BedRow(1, 1, "Bed", 2)})},
-            {"openConditionAssistant", Payload({})},
+            {"openConditionBed", TablePayload({BedRow(1, 1), BedRow(1, 2), BedRow(1, 1, "Bed", 2)})},
+            {"openConditionAssistant", TablePayload({})},
             {"playerGrades",
-             Payload({R"({"grade":1,"speed":4})", R"({"grade":2,"speed":5})", R"({"grade":3,"speed":6})"})},
-            {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", Payload({})},
+             TablePayload({R"({"grade":1,"speed":4})", R"({"grade":2,"speed":5})", R"({"grade":3,"speed":6})"})},
+            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", TablePayload({})},
         };
     }
     void Write(const std::string& table, const std::string& text) {
@@ -250,10 +247,10 @@ private:
 TEST_F(GameSetupTest, BedsStandCentredInTheirAreasAndAreNumberedAcrossTheStage) {
     // Four areas of 1, 2, 3 and 4 beds; the file lists the beds out of order.
     Write("openConditionArea",
-          Payload({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("CentralArea", 3, 4),
+          TablePayload({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("CentralArea", 3, 4),
                    AreaRow("CentralArea", 4, 5), AreaRow("Goal", 5, 0)}));
     Write("openConditionBed",
-          Payload({BedRow(1, 1), BedRow(2, 2), BedRow(2, 1), BedRow(3, 3), BedRow(3, 1), BedRow(3, 2),
+          TablePayload({BedRow(1, 1), BedRow(2, 2), BedRow(2, 1), BedRow(3, 3), BedRow(3, 1), BedRow(3, 2),
                    BedRow(4, 4), BedRow(4, 2), BedRow(4, 1), BedRow(4, 3)}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
@@ -295,10 +292,10 @@ TEST_F(GameSetupTest, BedsStandCentredInTheirAreasAndAreNumberedAcrossTheStage) 
 
 TEST_F(GameSetupTest, AssistantSlotsAreNumberedAcrossTheStageAndSentToTheFirstItemServer) {
     Write("openConditionArea",
-          Payload({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("Goal", 3, 0)}));
-    Write("openConditionBed", Payload({}));
+          TablePayload({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("Goal", 3, 0)}));
+    Write("openConditionBed", TablePayload({}));
     Write("openConditionAssistant",
-          Payload({SlotRow(2, 2, true), SlotRow(1, 1), SlotRow(2, 1, false, true), SlotRow(7, 1)}));
+          TablePayload({SlotRow(2, 2, true), SlotRow(1, 1), SlotRow(2, 1, false, true), SlotRow(7, 1)}));
     engine::LogCapture log;
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
@@ -336,10 +333,10 @@ TEST_F(GameSetupTest, AssistantSlotsAreNumberedAcrossTheStageAndSentToTheFirstIt
 
 TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
     // Area 1 leads to two areas numbered 2 and opens the shop; both lead to the selling point.
-    Write("openConditionArea", Payload({AreaRow("CentralArea", 1, 2, true), AreaRow("CentralArea", 2, 8),
+    Write("openConditionArea", TablePayload({AreaRow("CentralArea", 1, 2, true), AreaRow("CentralArea", 2, 8),
                                         AreaRow("Goal", 8, 0), AreaRow("CentralArea", 2, 8)}));
-    Write("openConditionBed", Payload({BedRow(1, 1), BedRow(2, 1)}));
-    Write("openConditionAssistant", Payload({SlotRow(1, 1, true)}));
+    Write("openConditionBed", TablePayload({BedRow(1, 1), BedRow(2, 1)}));
+    Write("openConditionAssistant", TablePayload({SlotRow(1, 1, true)}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
     ASSERT_EQ(game.AreaList().size(), 3u);
@@ -376,8 +373,8 @@ TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
 }
 
 TEST_F(GameSetupTest, WithoutAGoalRowAnAreaLeadingToNumberZeroHidesTheSellingPoint) {
-    Write("openConditionArea", Payload({AreaRow("CentralArea", 1, 0)}));
-    Write("openConditionBed", Payload({}));
+    Write("openConditionArea", TablePayload({AreaRow("CentralArea", 1, 0)}));
+    Write("openConditionBed", TablePayload({}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
     EXPECT_EQ(std::get<0>(game.AreaList()[0])->NextAreas(), (std::vector<GameObject*>{game.goalObj}));
@@ -590,16 +587,16 @@ TEST_F(GameSetupTest, ABadRowTypeStopsTheSetUpAtThatRow) {
         std::size_t bedsMade;
     };
     const Case cases[] = {
-        {"an area", Payload({AreaRow("CentralArea", 1, 2), AreaRow("Lobby", 2, 9), AreaRow("Goal", 9, 0)}),
-         Payload({BedRow(1, 1)}), Payload({}),
+        {"an area", TablePayload({AreaRow("CentralArea", 1, 2), AreaRow("Lobby", 2, 9), AreaRow("Goal", 9, 0)}),
+         TablePayload({BedRow(1, 1)}), TablePayload({}),
          R"(TextAssets/Master/openConditionArea row 2 of stage 1 has type "Lobby")", 1, 1},
-        {"an area without a type", Payload({R"({"stageNumber":1,"areaNum":1,"nextArea":9})"}), Payload({}),
-         Payload({}), R"(openConditionArea row 1 of stage 1 has type "")", 0, 0},
-        {"a bed", Payload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
-         Payload({BedRow(1, 1), BedRow(1, 2, "Sofa")}), Payload({}),
+        {"an area without a type", TablePayload({R"({"stageNumber":1,"areaNum":1,"nextArea":9})"}), TablePayload({}),
+         TablePayload({}), R"(openConditionArea row 1 of stage 1 has type "")", 0, 0},
+        {"a bed", TablePayload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
+         TablePayload({BedRow(1, 1), BedRow(1, 2, "Sofa")}), TablePayload({}),
          R"(TextAssets/Master/openConditionBed row 2 of stage 1 has type "Sofa")", 0, 1},
-        {"an assistant slot", Payload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}), Payload({}),
-         Payload({SlotRow(1, 1, false, false, "Assistant")}),
+        {"an assistant slot", TablePayload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}), TablePayload({}),
+         TablePayload({SlotRow(1, 1, false, false, "Assistant")}),
          R"(TextAssets/Master/openConditionAssistant row 1 of stage 1 has type "Assistant")", 0, 0},
     };
     for (const Case& c : cases) {

@@ -151,17 +151,17 @@ protected:
                            R"(,"type":"Bed","belongArea":1,"order":1,"openMoney":0})");
         }
         const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", test::GuestPayload(stages)},
-            {"customerPattern", test::GuestPayload(customers)},
-            {"dirtyPattern", test::GuestPayload(dirt)},
-            {"openConditionArea", test::GuestPayload(areas)},
-            {"openConditionBed", test::GuestPayload(beds)},
-            {"openConditionAssistant", test::GuestPayload({})},
+            {"stages", test::TablePayload(stages)},
+            {"customerPattern", test::TablePayload(customers)},
+            {"dirtyPattern", test::TablePayload(dirt)},
+            {"openConditionArea", test::TablePayload(areas)},
+            {"openConditionBed", test::TablePayload(beds)},
+            {"openConditionAssistant", test::TablePayload({})},
             {"playerGrades",
-             test::GuestPayload(
+             test::TablePayload(
                  {R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
-            {"assistantGrades", test::GuestPayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", test::GuestPayload({})},
+            {"assistantGrades", test::TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", test::TablePayload({})},
         };
         _files->WriteTables(tables);
     }

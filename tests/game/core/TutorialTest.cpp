@@ -467,23 +467,23 @@ protected:
         // look progressed at its start.
         _files->WriteTables({
             {"stages",
-             test::GuestPayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
+             test::TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
                                  R"("customerMoney":10,"vipCustomerMoney":20,"vipDropMoney":30})"})},
-            {"customerPattern", test::GuestPayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", test::GuestPayload({R"({"stageNumber":1,"pattern":0})"})},
+            {"customerPattern", test::TablePayload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", test::TablePayload({R"({"stageNumber":1,"pattern":0})"})},
             {"openConditionArea",
-             test::GuestPayload(
+             test::TablePayload(
                  {R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":2,"openMoney":0})",
                   R"({"stageNumber":1,"type":"CentralArea","areaNum":2,"nextArea":9,"openMoney":50})",
                   R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
             {"openConditionBed",
-             test::GuestPayload(
+             test::TablePayload(
                  {R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})"})},
-            {"openConditionAssistant", test::GuestPayload({})},
-            {"playerGrades", test::GuestPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
+            {"openConditionAssistant", test::TablePayload({})},
+            {"playerGrades", test::TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
                                                  R"("stockTime":0.5})"})},
-            {"assistantGrades", test::GuestPayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", test::GuestPayload({})},
+            {"assistantGrades", test::TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", test::TablePayload({})},
         });
         engine->RegisterScene("SingleBed", BuildSingleBedStage);
         engine->LoadScene("SingleBed");

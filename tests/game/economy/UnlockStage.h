@@ -243,7 +243,7 @@ protected:
                     all.push_back(row);
                 }
             }
-            return Payload(all);
+            return TablePayload(all);
         };
         const std::string stageRow =
             R"({"stageNumber":1,"goalMoneyNumber":100000,"vipRate":0,"customerMoney":10,"vipCustomerMoney":25,"vipDropMoney":40})";
@@ -255,18 +255,12 @@ protected:
             {"openConditionBed", stages(layout.beds)},
             {"openConditionAssistant", stages(layout.slots)},
             {"playerGrades",
-             Payload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
-            {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", Payload({})},
+             TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
+            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", TablePayload({})},
         };
         _files->WriteTables(tables);
     }
-    static std::string Payload(const std::vector<std::string>& rows) {
-        std::string text = R"({"payload":[)";
-        for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
-        return text + "]}";
-    }
-
     void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }
 
     // --- the stage's unlocks ---

@@ -51,12 +51,6 @@ inline constexpr int kNormalPay = 10;
 inline constexpr int kVipPay = 25;
 inline constexpr int kTipMoney = 40;
 
-inline std::string GuestPayload(const std::vector<std::string>& rows) {
-    std::string text = R"({"payload":[)";
-    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
-    return text + "]}";
-}
-
 inline engine::Template GuestUnlockable(const std::string& name, OpenConditionType type, bool withBed) {
     return engine::Template(name, [=](GameObject& root) {
         auto* controller = root.AddComponent<OpenConditionController>();
@@ -161,20 +155,20 @@ protected:
     void WriteTables() {
         const std::vector<std::pair<std::string, std::string>> tables = {
             {"stages",
-             GuestPayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":)" +
+             TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":)" +
                            std::to_string(kNormalPay) + R"(,"vipCustomerMoney":)" + std::to_string(kVipPay) +
                            R"(,"vipDropMoney":)" + std::to_string(kTipMoney) + "}"})},
-            {"customerPattern", GuestPayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", GuestPayload({R"({"stageNumber":1,"pattern":0})"})},
+            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
             {"openConditionArea",
-             GuestPayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
+             TablePayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
                            R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed", GuestPayload(BedRows())},
-            {"openConditionAssistant", GuestPayload({})},
+            {"openConditionBed", TablePayload(BedRows())},
+            {"openConditionAssistant", TablePayload({})},
             {"playerGrades",
-             GuestPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
-            {"assistantGrades", GuestPayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", GuestPayload({})},
+             TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
+            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", TablePayload({})},
         };
         _files->WriteTables(tables);
     }

@@ -127,22 +127,22 @@ protected:
     void WriteTables(int vipRate) {
         const std::vector<std::pair<std::string, std::string>> tables = {
             {"stages",
-             GuestPayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":)" + std::to_string(vipRate) +
+             TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":)" + std::to_string(vipRate) +
                            R"(,"customerMoney":)" + std::to_string(kNormalPay) + R"(,"vipCustomerMoney":)" +
                            std::to_string(kVipPay) + R"(,"vipDropMoney":)" + std::to_string(kTipMoney) +
                            "}"})},
-            {"customerPattern", GuestPayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", GuestPayload({R"({"stageNumber":1,"pattern":0})"})},
+            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
             {"openConditionArea",
-             GuestPayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
+             TablePayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
                            R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
             {"openConditionBed",
-             GuestPayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})"})},
-            {"openConditionAssistant", GuestPayload({})},
+             TablePayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})"})},
+            {"openConditionAssistant", TablePayload({})},
             {"playerGrades",
-             GuestPayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.5})"})},
-            {"assistantGrades", GuestPayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", GuestPayload({})},
+             TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.5})"})},
+            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", TablePayload({})},
         };
         _files->WriteTables(tables);
     }

@@ -67,12 +67,6 @@ struct GradeRow {
 };
 inline const std::vector<GradeRow> kGrades = {{4.0f, 10, 5, 0.09f}, {6.0f, 3, 2, 0.25f}};
 
-inline std::string Payload(const std::vector<std::string>& rows) {
-    std::string text = R"({"payload":[)";
-    for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? "," : "") + rows[i];
-    return text + "]}";
-}
-
 inline engine::Template Unlockable(const std::string& name, OpenConditionType type, bool bed) {
     return engine::Template(name, [=](GameObject& root) {
         auto* controller = root.AddComponent<OpenConditionController>();
@@ -141,19 +135,19 @@ protected:
                              std::to_string(g.stockTime) + "}");
         }
         const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", Payload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":10,)"
+            {"stages", TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":10,)"
                                 R"("vipCustomerMoney":25,"vipDropMoney":40})"})},
-            {"customerPattern", Payload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", Payload({R"({"stageNumber":1,"pattern":0})"})},
+            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
+            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
             {"openConditionArea",
-             Payload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":10})",
+             TablePayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":10})",
                       R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
             {"openConditionBed",
-             Payload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":100})"})},
-            {"openConditionAssistant", Payload({})},
-            {"playerGrades", Payload(grades)},
-            {"assistantGrades", Payload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", Payload({})},
+             TablePayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":100})"})},
+            {"openConditionAssistant", TablePayload({})},
+            {"playerGrades", TablePayload(grades)},
+            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
+            {"gameShopTargets", TablePayload({})},
         };
         _files->WriteTables(tables);
     }

@@ -125,19 +125,6 @@ protected:
         game->GameShopPanelOpen();
         RunFrames(40);
     }
-    void Tap(const Vector2& pixels) {
-        engine::Input::Push(engine::PointerEvent::MouseDown(pixels));
-        RunFrames(1);
-        engine::Input::Push(engine::PointerEvent::MouseUp(pixels));
-        RunFrames(2);
-    }
-    void TapOn(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        ASSERT_NE(object, nullptr) << name << " is not on show";
-        const engine::PixelRect rect = object->GetComponent<engine::RectTransform>()->ScreenRect();
-        ASSERT_GT(rect.width, 0.0f) << name;
-        Tap((rect.Min() + rect.Max()) * 0.5f);
-    }
     void Buy(Line line) { TapOn(NamesOf(line).button); }
 
     engine::Button* ButtonOf(Line line) const {
