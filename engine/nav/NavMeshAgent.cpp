@@ -13,34 +13,28 @@ NavMeshAgent::~NavMeshAgent() {
     if (_system) _system->RemoveAgent(this);
 }
 
-float NavMeshAgent::CheckedValue(float value, const char* field) const {
-    if (value >= 0.0f) return value;
-    Log::Warning("nav", Describe() + ": " + field + " " + std::to_string(value) + " is below 0; 0 is used");
-    return 0.0f;
-}
-
 void NavMeshAgent::SetSpeed(float speed) {
-    _speed = CheckedValue(speed, "speed");
+    _speed = NavMeshSystem::NonNegative(*this, speed, "speed");
 }
 
 void NavMeshAgent::SetAcceleration(float acceleration) {
-    _acceleration = CheckedValue(acceleration, "acceleration");
+    _acceleration = NavMeshSystem::NonNegative(*this, acceleration, "acceleration");
 }
 
 void NavMeshAgent::SetAngularSpeed(float degreesPerSecond) {
-    _angularSpeed = CheckedValue(degreesPerSecond, "angularSpeed");
+    _angularSpeed = NavMeshSystem::NonNegative(*this, degreesPerSecond, "angularSpeed");
 }
 
 void NavMeshAgent::SetStoppingDistance(float distance) {
-    _stoppingDistance = CheckedValue(distance, "stoppingDistance");
+    _stoppingDistance = NavMeshSystem::NonNegative(*this, distance, "stoppingDistance");
 }
 
 void NavMeshAgent::SetRadius(float radius) {
-    _radius = CheckedValue(radius, "radius");
+    _radius = NavMeshSystem::NonNegative(*this, radius, "radius");
 }
 
 void NavMeshAgent::SetHeight(float height) {
-    _height = CheckedValue(height, "height");
+    _height = NavMeshSystem::NonNegative(*this, height, "height");
 }
 
 void NavMeshAgent::SetIsStopped(bool stopped) {

@@ -77,7 +77,6 @@ protected:
 private:
     friend class NavMeshSystem;
 
-    float CheckedValue(float value, const char* field) const;
 
     float _speed = 3.5f;
     float _acceleration = 8.0f;

@@ -11,19 +11,13 @@ NavMeshObstacle::~NavMeshObstacle() {
     if (_system) _system->RemoveObstacle(this);
 }
 
-float NavMeshObstacle::CheckedValue(float value, const char* field) const {
-    if (value >= 0.0f) return value;
-    Log::Warning("nav", Describe() + ": " + field + " " + std::to_string(value) + " is below 0; 0 is used");
-    return 0.0f;
-}
-
 void NavMeshObstacle::SetRadius(float radius) {
-    _radius = CheckedValue(radius, "radius");
+    _radius = NavMeshSystem::NonNegative(*this, radius, "radius");
     if (_system) _system->ObstacleChanged(*this);
 }
 
 void NavMeshObstacle::SetHeight(float height) {
-    _height = CheckedValue(height, "height");
+    _height = NavMeshSystem::NonNegative(*this, height, "height");
     if (_system) _system->ObstacleChanged(*this);
 }
 

@@ -150,6 +150,12 @@ NavMeshSystem::~NavMeshSystem() {
     }
 }
 
+float NavMeshSystem::NonNegative(const Component& owner, float value, const char* field) {
+    if (value >= 0.0f) return value;
+    Log::Warning("nav", owner.Describe() + ": " + field + " " + std::to_string(value) + " is below 0; 0 is used");
+    return 0.0f;
+}
+
 NavMeshSystem& NavMeshSystem::Get() {
     Engine& engine = Engine::Current();
     if (auto* system = engine.GetSubsystem<NavMeshSystem>()) return *system;

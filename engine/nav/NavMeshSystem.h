@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Component;
 class NavMeshAgent;
 class NavMeshObstacle;
 class NavMeshSource;
@@ -26,6 +27,10 @@ class NavMeshSystem final : public Subsystem {
 public:
     NavMeshSystem();
     ~NavMeshSystem() override;
+
+    // `value` when it is not negative; else 0, with a warning naming the component and the
+    // setting (the agents' and bodies' sizes and speeds come from scene data).
+    static float NonNegative(const Component& owner, float value, const char* field);
 
     // The running engine's navigation, added on first use.
     static NavMeshSystem& Get();
