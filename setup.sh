@@ -15,7 +15,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libepoxy-dev libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core clang-format
 )
 
 missing=()
