@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -1236,13 +1237,19 @@ bool GlRenderer::Detached() const {
     return !_impl;
 }
 
-GlRenderer& GlRenderer::Install(Engine& engine, GlContext& context) {
-    if (GlRenderer* existing = Find(engine)) return *existing;
-    return *engine.AddSubsystem(std::make_unique<GlRenderer>(context));
+GlRenderer& GlRenderer::Add(Engine& engine, GlContext& context) {
+    if (GlRenderer* existing = engine.FindSubsystem<GlRenderer>()) return *existing;
+    return engine.AddSubsystem(std::make_unique<GlRenderer>(context));
 }
 
-GlRenderer* GlRenderer::Find(Engine& engine) {
-    return engine.GetSubsystem<GlRenderer>();
+GlRenderer& GlRenderer::Get() {
+    if (GlRenderer* renderer = Find()) return *renderer;
+    throw std::logic_error("the renderer is added by the set-up code (GlRenderer::Add) before it is used");
+}
+
+GlRenderer* GlRenderer::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<GlRenderer>() : nullptr;
 }
 
 void GlRenderer::Render() {
