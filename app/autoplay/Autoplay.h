@@ -60,7 +60,6 @@ public:
     static Autoplay& Get();
     // The running engine's bot, or null.
     static Autoplay* Find();
-    static Autoplay& Install(engine::Engine& engine, std::uint32_t seed) { return Add(engine, seed); }
 
     // Every stage played so far, the running one with its numbers up to the last frame.
     const AutoplayReport& Report() const { return _report; }

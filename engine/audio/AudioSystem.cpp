@@ -50,10 +50,6 @@ AudioSystem* AudioSystem::Find() {
     return engine ? engine->FindSubsystem<AudioSystem>() : nullptr;
 }
 
-AudioSystem& AudioSystem::Start(AudioOutput output) {
-    return Add(Engine::Current(), output);
-}
-
 AudioSystem& AudioSystem::Add(Engine& engine, AudioOutput output) {
     if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) {
         if (audio->Requested() != output) {

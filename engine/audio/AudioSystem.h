@@ -30,7 +30,6 @@ public:
     // gives the running one; asking for another is a programming error (logic_error), since
     // sources hold voices of the output they started on.
     static AudioSystem& Add(Engine& engine, AudioOutput output);
-    static AudioSystem& Start(AudioOutput output);
 
     // What Get() starts on: Silent unless the front-end asks for the Device.
     static void SetDefaultOutput(AudioOutput output);

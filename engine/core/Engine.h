@@ -77,10 +77,6 @@ public:
         if (!entry.subsystem || *entry.type != typeid(T)) return nullptr;
         return static_cast<T*>(entry.subsystem.get());
     }
-    template <class T>
-    T* GetSubsystem() const {
-        return FindSubsystem<T>();
-    }
 
     // --- physics contacts, from the physics subsystem ---
     // Delivers a trigger contact to every awake component of `target` (enabled or not), as

@@ -22,8 +22,6 @@ public:
     static RenderScene& Get();
     // The render scene of the running engine if it has one; never adds it.
     static RenderScene* Find();
-    static RenderScene& Current() { return Get(); }
-    static RenderScene& Of(Engine&) { return Get(); }
 
     const std::vector<Renderer*>& Renderers() const { return _renderers; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return _particleSystems; }

@@ -44,7 +44,6 @@ public:
 
     // The running engine's event system, made on first use.
     static EventSystem& Get();
-    static EventSystem& Current() { return Get(); }
     // The running engine's event system if it has one; never adds it.
     static EventSystem* Find();
 

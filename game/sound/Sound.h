@@ -58,7 +58,6 @@ private:
     Sound();
     // The running engine's Sound, made on first use.
     static Sound& Get();
-    static Sound& Instance() { return Get(); }
 
     void Initialize();
     void EnsureSources();

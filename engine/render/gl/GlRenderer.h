@@ -70,8 +70,6 @@ public:
     static GlRenderer& Get();
     // The running engine's renderer, or null.
     static GlRenderer* Find();
-    static GlRenderer& Install(Engine& engine, GlContext& context) { return Add(engine, context); }
-    static GlRenderer* Find(Engine&) { return Find(); }
 
     LookSettings look;
 

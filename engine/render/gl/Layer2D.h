@@ -93,8 +93,6 @@ public:
     static Layer2D& Get();
     // The running engine's 2D layer if it has one; never adds it.
     static Layer2D* Find();
-    static Layer2D& Current() { return Get(); }
-    static Layer2D& Of(Engine&) { return Get(); }
 
     // --- painters: who draws the frame's 2D picture ---
     // Called once per drawn frame, lowest order first (ties: the order they were added), after

@@ -114,10 +114,6 @@ InterfaceDrawer* InterfaceDrawer::Find() {
     return engine ? engine->FindSubsystem<InterfaceDrawer>() : nullptr;
 }
 
-InterfaceDrawer& InstallInterfaceDrawer(Engine&) {
-    return InterfaceDrawer::Get();
-}
-
 void InterfaceDrawer::SetSliceBorder(const std::shared_ptr<Sprite>& sprite, const Vector4& border) {
     if (!sprite) return;
     _borders[sprite.get()] = {sprite, border};

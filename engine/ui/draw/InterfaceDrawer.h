@@ -55,8 +55,6 @@ public:
     static InterfaceDrawer& Get();
     // The running engine's drawer if it has one; never adds it.
     static InterfaceDrawer* Find();
-    static InterfaceDrawer& Of(Engine&) { return Get(); }
-    static InterfaceDrawer& Current() { return Get(); }
 
     // Draws every canvas into the layer: what the painter does once a frame.
     void Paint(Layer2D& layer);
@@ -142,8 +140,5 @@ private:
     std::vector<Vertex2D> _scratch;
 };
 
-// Hooks the interface onto the engine's 2D layer; the program calls it once at start-up. Any
-// later call gives the same drawer.
-InterfaceDrawer& InstallInterfaceDrawer(Engine& engine);
 
 }  // namespace engine
