@@ -120,8 +120,8 @@ bool WriteAutoplayReport(const app::Options& options, const app::Autoplay& bot, 
 bool PrepareEngine(engine::Engine& engine, const app::Options& options) {
     if (!StartInputRecording(options)) return false;
     engine::ConnectInterfaceToInput(engine);
-    engine::InstallInterfaceDrawer(engine);
-    if (options.autoplay) app::Autoplay::Install(engine, options.seed.value_or(1));
+    engine::InterfaceDrawer::Get();
+    if (options.autoplay) app::Autoplay::Add(engine, options.seed.value_or(1));
     scene::RegisterScenes(engine);
     scene::RegisterShowcase(engine);
     const std::string sceneName = options.scene.empty() ? std::string(scene::kStageScene) : options.scene;
@@ -153,7 +153,7 @@ int RunWindowed(const app::Options& options) {
     desktop.frames = options.frames;
     const auto wallStart = std::chrono::steady_clock::now();
     int status = engine::RunDesktop(engine, desktop);
-    if (const app::Autoplay* bot = engine.GetSubsystem<app::Autoplay>()) {
+    if (const app::Autoplay* bot = app::Autoplay::Find()) {
         app::RunRecord run;
         run.frames = engine.FrameCount();
         run.simulatedSeconds = engine.RealtimeSinceStartup();
@@ -208,7 +208,7 @@ int RunHeadless(const app::Options& options) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    const app::Autoplay* bot = engine.GetSubsystem<app::Autoplay>();
+    const app::Autoplay* bot = app::Autoplay::Find();
     AutoplayProgress progress;
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;

@@ -151,9 +151,9 @@ public:
 
 protected:
     void OnEnable() override {
-        _painter = engine::Layer2D::Current().AddPainter(0, [this](engine::Layer2D& layer) { Paint(layer); });
+        _painter = engine::Layer2D::Get().AddPainter(0, [this](engine::Layer2D& layer) { Paint(layer); });
     }
-    void OnDisable() override { engine::Layer2D::Current().RemovePainter(_painter); }
+    void OnDisable() override { engine::Layer2D::Get().RemovePainter(_painter); }
 
 private:
     void Paint(engine::Layer2D& layer) {

@@ -83,7 +83,7 @@ engine::RectTransform* Place(GameObject& parent, std::string name, const Vector2
 engine::Image* Picture(GameObject& object, const std::shared_ptr<engine::Sprite>& sprite, const Color& color) {
     auto* image = object.AddComponent<engine::Image>();
     image->sprite = sprite;
-    if (sprite == engine::Layer2D::Current().RoundedRectSprite()) image->type = engine::ImageType::Sliced;
+    if (sprite == engine::Layer2D::Get().RoundedRectSprite()) image->type = engine::ImageType::Sliced;
     image->color = color;
     image->raycastTarget = false;
     return image;
@@ -128,8 +128,8 @@ GameObject* MakeBalloonObject(GameObject& parent, const char* name, const Vector
 // top for a strip over the rows.
 std::vector<engine::Image*> AddBodies(GameObject& balloon, const std::string& name, const Color& color,
                                       float header) {
-    const auto& rounded = engine::Layer2D::Current().RoundedRectSprite();
-    const auto& square = engine::Layer2D::Current().WhiteSprite();
+    const auto& rounded = engine::Layer2D::Get().RoundedRectSprite();
+    const auto& square = engine::Layer2D::Get().WhiteSprite();
     std::vector<engine::Image*> bodies;
     for (int rows = 1; rows <= kRows; ++rows) {
         const float bottom = kRowsTop - 2.0f * kPadding - kRowHeight * static_cast<float>(rows);
@@ -150,7 +150,7 @@ std::vector<engine::Image*> AddBodies(GameObject& balloon, const std::string& na
 
 // A row: a gold coin with a "$" for money and the count beside it.
 std::vector<ItemCountRow*> AddRows(GameObject& balloon) {
-    const auto& disc = engine::Layer2D::Current().CircleSprite();
+    const auto& disc = engine::Layer2D::Get().CircleSprite();
     std::vector<ItemCountRow*> rows;
     for (int i = 0; i < kRows; ++i) {
         GameObject& object =
@@ -175,8 +175,8 @@ std::vector<ItemCountRow*> AddRows(GameObject& balloon) {
 // A badge over the balloon asking for the player at `grade`: a coloured pill with a person and
 // "Lv 2".
 engine::Image* AddRequiredGradeBadge(GameObject& balloon, int grade) {
-    const auto& rounded = engine::Layer2D::Current().RoundedRectSprite();
-    const auto& disc = engine::Layer2D::Current().CircleSprite();
+    const auto& rounded = engine::Layer2D::Get().RoundedRectSprite();
+    const auto& disc = engine::Layer2D::Get().CircleSprite();
     GameObject& badge = *Place(balloon, "IconRequiredPlayerGrade" + std::to_string(grade),
                                Vector2(0.0f, kRowsTop + 24.0f), Vector2(136.0f, 52.0f))
                              ->GetGameObject();

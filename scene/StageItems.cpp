@@ -28,7 +28,7 @@ engine::Image* AddRing(GameObject& parent, const char* name, const engine::Color
     rect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
     rect->SetSizeDelta(Vector2(0.0f));
     auto* image = object->AddComponent<engine::Image>();
-    image->sprite = engine::Layer2D::Current().RingSprite();
+    image->sprite = engine::Layer2D::Get().RingSprite();
     image->color = color;
     image->raycastTarget = false;
     return image;

@@ -106,7 +106,7 @@ RectTransform* AddFill(GameObject& parent, std::string name) {
 enum class Shape { Plain, Rounded, Disc };
 
 Image* Paint(RectTransform& rect, Shape shape, const Color& color) {
-    engine::Layer2D& shapes = engine::Layer2D::Current();
+    engine::Layer2D& shapes = engine::Layer2D::Get();
     Image* image = rect.GetGameObject()->AddComponent<Image>();
     image->color = color;
     image->raycastTarget = false;

@@ -505,7 +505,7 @@ engine::Button* AddButton(GameObject& parent, const char* name, const Vector2& a
                           std::function<void()> onClick) {
     engine::RectTransform* rect = AddRect(parent, name, anchor, anchor, position, size);
     auto* image = rect->GetGameObject()->AddComponent<engine::Image>();
-    image->sprite = engine::Layer2D::Current().RoundedRectSprite();
+    image->sprite = engine::Layer2D::Get().RoundedRectSprite();
     image->type = engine::ImageType::Sliced;
     image->color = color;
     auto* button = rect->GetGameObject()->AddComponent<engine::Button>();
@@ -522,7 +522,7 @@ ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Colo
         AddRect(canvas, "ConfigPanel", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
     GameObject& object = *rect->GetGameObject();
     object.AddComponent<engine::Image>()->color = shade;
-    engine::Layer2D& shapes = engine::Layer2D::Current();
+    engine::Layer2D& shapes = engine::Layer2D::Get();
     engine::RectTransform* card =
         AddRect(object, "Card", Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 60.0f), Vector2(760.0f, 640.0f));
     auto* cardImage = card->GetGameObject()->AddComponent<engine::Image>();
@@ -601,7 +601,7 @@ Joystick* AddJoystick(GameObject& canvas) {
     joystick->container = AddRect(*rect->GetGameObject(), "Container", Vector2(0.5f), Vector2(0.5f),
                                   Vector2(0.0f), Vector2(260.0f, 260.0f));
     // The ring and the knob are discs: the 2D layer's generated circle, no image file needed.
-    const std::shared_ptr<engine::Sprite> disc = engine::Layer2D::Current().CircleSprite();
+    const std::shared_ptr<engine::Sprite> disc = engine::Layer2D::Get().CircleSprite();
     auto image = [disc](engine::RectTransform* place, const engine::Color& color) {
         auto* picture = place->GetGameObject()->AddComponent<engine::Image>();
         picture->sprite = disc;
@@ -639,7 +639,7 @@ Interface BuildInterface(Game& game) {
         AddRect(hud, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
                 Vector2(0.0f, -80.0f), Vector2(380.0f, 110.0f));
     // A dark pill with a gold coin and the carried money in white.
-    engine::Layer2D& shapes = engine::Layer2D::Current();
+    engine::Layer2D& shapes = engine::Layer2D::Get();
     auto* pill = counter->GetGameObject()->AddComponent<engine::Image>();
     pill->sprite = shapes.RoundedRectSprite();
     pill->type = engine::ImageType::Sliced;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
@@ -233,11 +234,21 @@ Autoplay::Autoplay(std::uint32_t seed) : _random(0x9E3779B97F4A7C15ull ^ seed) {
 
 Autoplay::~Autoplay() = default;
 
-Autoplay& Autoplay::Install(engine::Engine& engine, std::uint32_t seed) {
+Autoplay& Autoplay::Add(engine::Engine& engine, std::uint32_t seed) {
     // The interface must see the taps; it is connected once, whoever asks first.
     engine::ConnectInterfaceToInput(engine);
-    if (Autoplay* existing = engine.GetSubsystem<Autoplay>()) return *existing;
-    return *engine.AddSubsystem(std::make_unique<Autoplay>(seed));
+    if (Autoplay* existing = engine.FindSubsystem<Autoplay>()) return *existing;
+    return engine.AddSubsystem(std::make_unique<Autoplay>(seed));
+}
+
+Autoplay& Autoplay::Get() {
+    if (Autoplay* bot = Find()) return *bot;
+    throw std::logic_error("the bot is added by the set-up code (Autoplay::Add) before it is used");
+}
+
+Autoplay* Autoplay::Find() {
+    engine::Engine* engine = engine::Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<Autoplay>() : nullptr;
 }
 
 int Autoplay::StageNumber() const {

@@ -48,12 +48,18 @@ namespace app {
 // writing down what happened in each (Report()).
 class Autoplay final : public engine::Subsystem {
 public:
+    static constexpr engine::SubsystemSlot kSlot = engine::SubsystemSlot::Autoplay;
+
     explicit Autoplay(std::uint32_t seed);
     ~Autoplay() override;
 
-    // Adds a bot to `engine` (after its input and interface feed, so its pointer is read in the
-    // next frame like a person's).
-    static Autoplay& Install(engine::Engine& engine, std::uint32_t seed);
+    // Adds a bot to `engine`, with the interface connected to the input so that its pointer is
+    // read in the next frame like a person's. A second call gives the bot already there.
+    static Autoplay& Add(engine::Engine& engine, std::uint32_t seed);
+    // The running engine's bot; asking when none was added is a programming error.
+    static Autoplay& Get();
+    // The running engine's bot, or null.
+    static Autoplay* Find();
 
     // Every stage played so far, the running one with its numbers up to the last frame.
     const AutoplayReport& Report() const { return _report; }

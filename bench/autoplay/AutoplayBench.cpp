@@ -42,7 +42,7 @@ public:
         settings.clock = _clock;
         settings.seed = kSeed;
         engine = std::make_unique<engine::Engine>(settings);
-        if (withBot) bot = &app::Autoplay::Install(*engine, kSeed);
+        if (withBot) bot = &app::Autoplay::Add(*engine, kSeed);
         scene::RegisterScenes(*engine);
         engine->LoadScene(scene::kStageScene);
         Frame(1.0 / 60.0);

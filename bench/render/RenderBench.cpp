@@ -83,7 +83,7 @@ void BuildStage() {
                                : Vector3(float(i % 10) * 0.9f - 4.0f, 0.06f, float(i / 10) * 0.6f + 5.0f);
         Put(nullptr, item, money, at);
     }
-    Layer2D::Current().AddPainter(0, [](Layer2D& l) {
+    Layer2D::Get().AddPainter(0, [](Layer2D& l) {
         l.FillRoundedRect({540, 640, 200, 60}, 30, Color(0.2f, 0.2f, 0.2f, 0.8f));
         TextStyle style;
         style.size = 40;
@@ -113,7 +113,7 @@ void BM_FullStageFrame(benchmark::State& state) {
         auto clock = std::make_shared<ManualClock>();
         Engine engine(EngineSettings{clock});
         Screen::SetSize(context->DrawableWidth(), context->DrawableHeight());
-        GlRenderer& renderer = GlRenderer::Install(engine, *context);
+        GlRenderer& renderer = GlRenderer::Add(engine, *context);
         BuildStage();
         for (int i = 0; i < 3; ++i) {  // uploads and glyphs out of the way
             clock->Advance(1.0 / 60.0);
@@ -154,7 +154,7 @@ void BM_EmptyFloorFrame(benchmark::State& state) {
         auto clock = std::make_shared<engine::ManualClock>();
         engine::Engine engine(engine::EngineSettings{clock});
         engine::Screen::SetSize(1280, 720);
-        auto& renderer = engine::GlRenderer::Install(engine, *context);
+        auto& renderer = engine::GlRenderer::Add(engine, *context);
         if (std::getenv("NO_OUTLINE")) renderer.look.outlines = false;
         auto camera = engine::GameObject::Create("camera");
         camera->SetTag(engine::Camera::kMainCameraTag);

@@ -40,16 +40,18 @@ std::shared_ptr<AudioBackend> OpenBackend(AudioOutput requested) {
 }  // namespace
 
 AudioSystem& AudioSystem::Get() {
-    if (AudioSystem* audio = Find()) return *audio;
-    return *Engine::Current().AddSubsystem(std::make_unique<AudioSystem>(g_defaultOutput));
+    Engine& engine = Engine::Current();
+    if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) return *audio;
+    return engine.AddSubsystem(std::make_unique<AudioSystem>(g_defaultOutput));
 }
 
 AudioSystem* AudioSystem::Find() {
-    return Engine::Current().GetSubsystem<AudioSystem>();
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<AudioSystem>() : nullptr;
 }
 
-AudioSystem& AudioSystem::Start(AudioOutput output) {
-    if (AudioSystem* audio = Find()) {
+AudioSystem& AudioSystem::Add(Engine& engine, AudioOutput output) {
+    if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) {
         if (audio->Requested() != output) {
             throw std::logic_error(std::string("the audio already runs on the ") +
                                    AudioOutputName(audio->Requested()) + " output; it cannot switch to the " +
@@ -57,7 +59,7 @@ AudioSystem& AudioSystem::Start(AudioOutput output) {
         }
         return *audio;
     }
-    return *Engine::Current().AddSubsystem(std::make_unique<AudioSystem>(output));
+    return engine.AddSubsystem(std::make_unique<AudioSystem>(output));
 }
 
 void AudioSystem::SetDefaultOutput(AudioOutput output) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 class AudioListener;
+class Engine;
 
 // The running engine's sound output. It is chosen when the subsystem starts: the sound card
 // (AudioOutput::Device), which falls back to the silent output with one warning when no device
@@ -19,14 +20,16 @@ class AudioListener;
 // it at 0) does not slow it, but the application's pause stops every source where it is.
 class AudioSystem final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::Audio;
+
     // The running engine's audio, started on DefaultOutput() when it is not there yet.
     static AudioSystem& Get();
-    // The running engine's audio, if it started.
+    // The running engine's audio, if it started (null while no engine runs).
     static AudioSystem* Find();
-    // Starts the running engine's audio on `output`. Asking again for the output it already
-    // runs on gives the running one; asking for another is a programming error (logic_error),
-    // since sources hold voices of the output they started on.
-    static AudioSystem& Start(AudioOutput output);
+    // Starts the engine's audio on `output`. Asking again for the output it already runs on
+    // gives the running one; asking for another is a programming error (logic_error), since
+    // sources hold voices of the output they started on.
+    static AudioSystem& Add(Engine& engine, AudioOutput output);
 
     // What Get() starts on: Silent unless the front-end asks for the Device.
     static void SetDefaultOutput(AudioOutput output);

@@ -16,9 +16,7 @@ void CameraBrain::OnEnable() {
 }
 
 void CameraBrain::OnDisable() {
-    if (auto* engine = Engine::CurrentOrNull()) {
-        if (auto* system = engine->GetSubsystem<CameraSystem>()) system->Unregister(this);
-    }
+    if (auto* system = CameraSystem::Find()) system->Unregister(this);
 }
 
 float CameraBrain::BlendProgress() const {

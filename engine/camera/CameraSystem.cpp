@@ -12,8 +12,13 @@ namespace engine {
 
 CameraSystem& CameraSystem::Get() {
     Engine& engine = Engine::Current();
-    if (auto* system = engine.GetSubsystem<CameraSystem>()) return *system;
-    return *engine.AddSubsystem(std::make_unique<CameraSystem>());
+    if (auto* system = engine.FindSubsystem<CameraSystem>()) return *system;
+    return engine.AddSubsystem(std::make_unique<CameraSystem>());
+}
+
+CameraSystem* CameraSystem::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<CameraSystem>() : nullptr;
 }
 
 void CameraSystem::AfterLateUpdate() {

@@ -13,7 +13,12 @@ class CameraBrain;
 // camera. Added to the running engine by the first virtual camera or brain switched on.
 class CameraSystem final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::Cameras;
+
+    // The running engine's cameras' turn, added on first use.
     static CameraSystem& Get();
+    // The running engine's one if it has one; never adds it.
+    static CameraSystem* Find();
 
     void AfterLateUpdate() override;
 

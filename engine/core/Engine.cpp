@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 
 #include "engine/core/Application.h"
@@ -38,8 +39,23 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
     Shutdown();
     // Subsystems go after the objects: components talk to them (colliders, sources) as they die.
-    _subsystems.clear();
+    // They go in slot order, each one's slot empty before its destructor runs.
+    _presentSubsystems = 0;
+    for (SubsystemEntry& entry : _subsystems) entry.subsystem.reset();
     g_current = nullptr;
+}
+
+void Engine::PlaceSubsystem(SubsystemSlot slot, const std::type_info& type, std::unique_ptr<Subsystem> subsystem) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= kSubsystemSlotCount) throw std::logic_error("a subsystem names no slot of the frame order");
+    SubsystemEntry& entry = _subsystems[index];
+    if (entry.subsystem) {
+        throw std::logic_error(std::string("the frame slot of ") + type.name() + " is already held by " +
+                               entry.type->name());
+    }
+    entry.subsystem = std::move(subsystem);
+    entry.type = &type;
+    _presentSubsystems |= 1u << index;
 }
 
 Engine& Engine::Current() {

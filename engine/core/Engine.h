@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FrameOrder.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Subsystem.h"
@@ -56,19 +58,24 @@ public:
     bool ApplicationPaused() const { return _paused; }
 
     // --- subsystems ---
+    // Puts `subsystem` into its slot (T::kSlot, engine/core/FrameOrder.h), where it takes its
+    // turns from the next call of each hook on. A slot already held is a programming error.
+    // Code outside a subsystem's own files reaches it through X::Get() / X::Find().
     template <class T>
-    T* AddSubsystem(std::unique_ptr<T> subsystem) {
+    T& AddSubsystem(std::unique_ptr<T> subsystem) {
         static_assert(std::is_base_of_v<Subsystem, T>);
-        T* raw = subsystem.get();
-        _subsystems.push_back(std::move(subsystem));
-        return raw;
+        static_assert(std::is_same_v<decltype(T::kSlot), const SubsystemSlot>,
+                      "a subsystem names its place in the frame: static constexpr SubsystemSlot kSlot");
+        T& added = *subsystem;
+        PlaceSubsystem(T::kSlot, typeid(T), std::move(subsystem));
+        return added;
     }
+    // The T in T's slot, or null.
     template <class T>
-    T* GetSubsystem() const {
-        for (const auto& subsystem : _subsystems) {
-            if (auto* match = dynamic_cast<T*>(subsystem.get())) return match;
-        }
-        return nullptr;
+    T* FindSubsystem() const {
+        const SubsystemEntry& entry = _subsystems[static_cast<std::size_t>(T::kSlot)];
+        if (!entry.subsystem || *entry.type != typeid(T)) return nullptr;
+        return static_cast<T*>(entry.subsystem.get());
     }
 
     // --- physics contacts, from the physics subsystem ---
@@ -158,12 +165,20 @@ private:
     void CompactLists();
     void LoadPendingScene();
     void ForEachAwakeComponent(const std::function<void(Component&)>& visit);
-    // By index: a subsystem may be added while the others take their turn (a click that plays
-    // the first sound starts the audio), and it takes its turns from the next call on.
+    struct SubsystemEntry {
+        std::unique_ptr<Subsystem> subsystem;
+        const std::type_info* type = nullptr;
+    };
+    void PlaceSubsystem(SubsystemSlot slot, const std::type_info& type, std::unique_ptr<Subsystem> subsystem);
+    // In slot order. A subsystem may be added while the others take their turn (a click that
+    // plays the first sound starts the audio); it takes its turns from the next call on.
     template <class F>
     void ForEachSubsystem(F&& visit) {
-        const std::size_t count = _subsystems.size();
-        for (std::size_t i = 0; i < count && i < _subsystems.size(); ++i) visit(*_subsystems[i]);
+        const std::uint32_t present = _presentSubsystems;
+        for (std::size_t slot = 0; slot < kSubsystemSlotCount; ++slot) {
+            if (!(present & (1u << slot))) continue;
+            if (Subsystem* subsystem = _subsystems[slot].subsystem.get()) visit(*subsystem);
+        }
     }
 
     EngineSettings _settings;
@@ -216,7 +231,9 @@ private:
     bool _sceneLoadPending = false;
 
     Scheduler _scheduler;
-    std::vector<std::unique_ptr<Subsystem>> _subsystems;
+    static_assert(kSubsystemSlotCount <= 32);
+    std::array<SubsystemEntry, kSubsystemSlotCount> _subsystems;
+    std::uint32_t _presentSubsystems = 0;  // a bit per slot held
 };
 
 // While a scope lives, objects made and components added are built but not woken; when the

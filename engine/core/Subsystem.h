@@ -2,13 +2,19 @@
 
 #include <string>
 
+#include "engine/core/FrameOrder.h"
+
 namespace engine {
 
 class GameObject;
 
 // A part of the engine that takes its turn in the frame without being a component: input,
-// physics, tweens, cameras, drawing, the key-value store. Subsystems are owned by the engine
-// and called in the order they were added.
+// physics, tweens, cameras, drawing, the key-value store. Subsystems are owned by the engine,
+// one per slot of engine/core/FrameOrder.h, and called in the order of the slots. Each class
+// names its slot (`static constexpr SubsystemSlot kSlot`) and is reached through a static pair:
+// `X::Get()`, the running engine's one (made on first use, or, for one that needs set-up
+// arguments, added by the set-up code through `X::Add(engine, ...)`), and `X::Find()`, the
+// running engine's one or null (also null when no engine runs).
 class Subsystem {
 public:
     virtual ~Subsystem() = default;

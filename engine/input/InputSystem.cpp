@@ -20,8 +20,13 @@ bool IsOver(TouchPhase phase) {
 
 InputSystem& InputSystem::Get() {
     Engine& engine = Engine::Current();
-    if (auto* input = engine.GetSubsystem<InputSystem>()) return *input;
-    return *engine.AddSubsystem(std::make_unique<InputSystem>());
+    if (auto* input = engine.FindSubsystem<InputSystem>()) return *input;
+    return engine.AddSubsystem(std::make_unique<InputSystem>());
+}
+
+InputSystem* InputSystem::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<InputSystem>() : nullptr;
 }
 
 void InputSystem::CheckButton(int button) const {

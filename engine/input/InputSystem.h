@@ -30,10 +30,13 @@ namespace engine {
 // ignored for its whole life.
 class InputSystem final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::Input;
     static constexpr int kMouseButtonCount = 3;
 
     // The running engine's input, made on first use.
     static InputSystem& Get();
+    // The running engine's input if it has one; never adds it.
+    static InputSystem* Find();
 
     // Queues an event for the start of the next frame. While a replay runs, the replay is the
     // only source and other events are dropped. A mouse button outside 0..2 throws

@@ -158,13 +158,13 @@ float NavMeshSystem::NonNegative(const Component& owner, float value, const char
 
 NavMeshSystem& NavMeshSystem::Get() {
     Engine& engine = Engine::Current();
-    if (auto* system = engine.GetSubsystem<NavMeshSystem>()) return *system;
-    return *engine.AddSubsystem(std::make_unique<NavMeshSystem>());
+    if (auto* system = engine.FindSubsystem<NavMeshSystem>()) return *system;
+    return engine.AddSubsystem(std::make_unique<NavMeshSystem>());
 }
 
 NavMeshSystem* NavMeshSystem::Find() {
     Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->GetSubsystem<NavMeshSystem>() : nullptr;
+    return engine ? engine->FindSubsystem<NavMeshSystem>() : nullptr;
 }
 
 void NavMeshSystem::SetSettings(const NavMeshSettings& settings) {

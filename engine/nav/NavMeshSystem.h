@@ -25,6 +25,8 @@ class NavMeshSource;
 // anything else of the frame runs.
 class NavMeshSystem final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::NavMesh;
+
     NavMeshSystem();
     ~NavMeshSystem() override;
 

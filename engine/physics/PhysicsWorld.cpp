@@ -696,13 +696,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Get() {
     Engine& engine = Engine::Current();
-    if (auto* world = engine.GetSubsystem<PhysicsWorld>()) return *world;
-    return *engine.AddSubsystem(std::make_unique<PhysicsWorld>());
+    if (auto* world = engine.FindSubsystem<PhysicsWorld>()) return *world;
+    return engine.AddSubsystem(std::make_unique<PhysicsWorld>());
 }
 
 PhysicsWorld* PhysicsWorld::Find() {
     Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->GetSubsystem<PhysicsWorld>() : nullptr;
+    return engine ? engine->FindSubsystem<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {

@@ -27,6 +27,8 @@ struct PhysicsWorldImpl;
 // Game code reaches it through Physics and the components; Get() installs it on first use.
 class PhysicsWorld final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::Physics;
+
     PhysicsWorld();
     ~PhysicsWorld() override;
 

@@ -110,8 +110,8 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
     EventTranslator events;
     UpdateScreen(*context, events, settings.phone);
     if (!screenshot) AudioSystem::SetDefaultOutput(AudioOutput::Device);
-    GlRenderer& renderer = GlRenderer::Install(engine, *context);
-    Layer2D& layer = Layer2D::Of(engine);
+    GlRenderer& renderer = GlRenderer::Add(engine, *context);
+    Layer2D& layer = Layer2D::Get();
     const int phoneOverlay = settings.phone ? PhoneSimulation::AddOverlay(layer) : 0;
 
     auto* manual = dynamic_cast<ManualClock*>(&engine.GetClock());

@@ -112,7 +112,7 @@ Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
 }
 
 void ParticleSystem::OnEnable() {
-    _scene = &RenderScene::Of(GetGameObject()->GetEngine());
+    _scene = &RenderScene::Get();
     RenderScene::Add(_scene->_particleSystems, this, _sceneSlot);
     if (playOnAwake) Play(false);
 }

@@ -8,13 +8,15 @@
 
 namespace engine {
 
-RenderScene& RenderScene::Current() {
-    return Of(Engine::Current());
+RenderScene& RenderScene::Get() {
+    Engine& engine = Engine::Current();
+    if (auto* scene = engine.FindSubsystem<RenderScene>()) return *scene;
+    return engine.AddSubsystem(std::make_unique<RenderScene>());
 }
 
-RenderScene& RenderScene::Of(Engine& engine) {
-    if (auto* scene = engine.GetSubsystem<RenderScene>()) return *scene;
-    return *engine.AddSubsystem(std::make_unique<RenderScene>());
+RenderScene* RenderScene::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<RenderScene>() : nullptr;
 }
 
 template <class T>

@@ -16,9 +16,12 @@ class Renderer;
 // The order is not the drawing order (the drawer sorts by queue, distance and sorting order).
 class RenderScene : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::RenderScene;
+
     // The render scene of the running engine, added on first use.
-    static RenderScene& Current();
-    static RenderScene& Of(Engine& engine);
+    static RenderScene& Get();
+    // The render scene of the running engine if it has one; never adds it.
+    static RenderScene* Find();
 
     const std::vector<Renderer*>& Renderers() const { return _renderers; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return _particleSystems; }

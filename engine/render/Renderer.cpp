@@ -48,7 +48,7 @@ const std::vector<std::shared_ptr<Material>>& Renderer::GetMaterials() {
 }
 
 void Renderer::OnEnable() {
-    _scene = &RenderScene::Of(GetGameObject()->GetEngine());
+    _scene = &RenderScene::Get();
     RenderScene::Add(_scene->_renderers, this, _sceneSlot);
 }
 

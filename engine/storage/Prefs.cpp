@@ -16,9 +16,7 @@ std::unique_ptr<KeyValueStore>& OpenStore() {
 
 // Every use while an engine runs makes sure it flushes for us; a new engine starts without.
 void InstallAutoFlush() {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine && !engine->GetSubsystem<PrefsAutoFlush>())
-        engine->AddSubsystem(std::make_unique<PrefsAutoFlush>());
+    if (Engine::CurrentOrNull()) PrefsAutoFlush::Get();
 }
 
 }  // namespace

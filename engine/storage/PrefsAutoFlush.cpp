@@ -1,5 +1,7 @@
 #include "engine/storage/PrefsAutoFlush.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/storage/Prefs.h"
 
@@ -12,6 +14,17 @@ constexpr double kSlack = 1e-6;
 }  // namespace
 
 PrefsAutoFlush::PrefsAutoFlush() : _lastFlush(Engine::Current().RealtimeSinceStartup()) {}
+
+PrefsAutoFlush& PrefsAutoFlush::Get() {
+    Engine& engine = Engine::Current();
+    if (auto* flush = engine.FindSubsystem<PrefsAutoFlush>()) return *flush;
+    return engine.AddSubsystem(std::make_unique<PrefsAutoFlush>());
+}
+
+PrefsAutoFlush* PrefsAutoFlush::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<PrefsAutoFlush>() : nullptr;
+}
 
 void PrefsAutoFlush::AfterLateUpdate() {
     if (!Prefs::HasUnsavedChanges()) return;

@@ -11,9 +11,15 @@ namespace engine {
 // switched off. Prefs installs it on first use; nothing else needs to.
 class PrefsAutoFlush final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::PrefsAutoFlush;
     static constexpr double kInterval = 1.0;
 
     PrefsAutoFlush();
+
+    // The running engine's flusher, added on first use.
+    static PrefsAutoFlush& Get();
+    // The running engine's flusher if it has one; never adds it.
+    static PrefsAutoFlush* Find();
 
     // After every LateUpdate, so what the frame's updates and delayed calls saved goes out in
     // the same frame.

@@ -42,13 +42,13 @@ TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Get() {
     Engine& engine = Engine::Current();
-    if (auto* manager = engine.GetSubsystem<TweenManager>()) return *manager;
-    return *engine.AddSubsystem(std::make_unique<TweenManager>());
+    if (auto* manager = engine.FindSubsystem<TweenManager>()) return *manager;
+    return engine.AddSubsystem(std::make_unique<TweenManager>());
 }
 
 TweenManager* TweenManager::Find() {
     Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->GetSubsystem<TweenManager>() : nullptr;
+    return engine ? engine->FindSubsystem<TweenManager>() : nullptr;
 }
 
 void TweenManager::AfterUpdate() {

@@ -26,6 +26,7 @@ class Transform;
 // tweens started during the turn first move in the next frame's turn.
 class TweenManager final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::Tweens;
     enum class Kind : std::uint8_t { Move, LocalMove, Jump, Scale, LocalRotate, Rotate, Float, Sequence };
 
     TweenManager();

@@ -65,7 +65,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    EventSystem::Current().RegisterCanvas(this);
+    EventSystem::Get().RegisterCanvas(this);
 }
 
 void Canvas::OnDisable() {

@@ -26,15 +26,15 @@ void CollectHits(const Transform& at, const Vector2& point, Canvas* canvas, std:
 
 }  // namespace
 
-EventSystem& EventSystem::Current() {
+EventSystem& EventSystem::Get() {
     Engine& engine = Engine::Current();
-    if (auto* events = engine.GetSubsystem<EventSystem>()) return *events;
-    return *engine.AddSubsystem(std::make_unique<EventSystem>());
+    if (auto* events = engine.FindSubsystem<EventSystem>()) return *events;
+    return engine.AddSubsystem(std::make_unique<EventSystem>());
 }
 
 EventSystem* EventSystem::Find() {
     Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->GetSubsystem<EventSystem>() : nullptr;
+    return engine ? engine->FindSubsystem<EventSystem>() : nullptr;
 }
 
 // --- canvases ---------------------------------------------------------------------------------

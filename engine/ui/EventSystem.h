@@ -37,10 +37,13 @@ struct RaycastResult {
 // then the higher sorting order, then the canvas made later); inside a canvas, later siblings
 // are over earlier ones and children over their parent.
 //
-// The first use on an engine adds the event system to it (EventSystem::Current()).
+// The first use on an engine adds the event system to it (EventSystem::Get()).
 class EventSystem final : public Subsystem {
 public:
-    static EventSystem& Current();
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::EventSystem;
+
+    // The running engine's event system, made on first use.
+    static EventSystem& Get();
     // The running engine's event system if it has one; never adds it.
     static EventSystem* Find();
 

@@ -13,8 +13,10 @@ namespace {
 
 class InterfaceInputFeed final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::InterfaceInputFeed;
+
     void EarlyUpdate() override {
-        EventSystem& events = EventSystem::Current();
+        EventSystem& events = EventSystem::Get();
         events.SubmitPointer(Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
                              Input::GetMouseButtonUp(0), Input::MousePosition());
     }
@@ -23,10 +25,10 @@ public:
 }  // namespace
 
 void ConnectInterfaceToInput(Engine& engine) {
-    if (engine.GetSubsystem<InterfaceInputFeed>()) return;
-    // The input's turn must come first, so the feed reads this frame's pointer.
+    if (engine.FindSubsystem<InterfaceInputFeed>()) return;
+    // The input's slot comes before the feed's, so the feed reads this frame's pointer.
     InputSystem::Get();
-    EventSystem& events = EventSystem::Current();
+    EventSystem& events = EventSystem::Get();
     events.SetWorldToScreen([](const Camera& camera, const Vector3& world, Vector2& screen) {
         const Vector3 point = camera.WorldToScreenPoint(world);
         screen = {point.x, point.y};

@@ -142,7 +142,7 @@ bool RectTransform::ScreenCorners(std::array<Vector2, 4>& corners) const {
         for (int i = 0; i < 4; ++i) corners[i] = {world[i].x, world[i].y};
         return true;
     }
-    const EventSystem& events = EventSystem::Current();
+    const EventSystem& events = EventSystem::Get();
     for (int i = 0; i < 4; ++i) {
         if (!events.WorldToScreenPoint(*canvas, world[i], corners[i])) return false;
     }

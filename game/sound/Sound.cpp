@@ -74,15 +74,15 @@ std::string ToString(SE key) {
 }
 
 bool Sound::PlayBGM(BGM key) {
-    return Instance()._PlayBGM(key);
+    return Get()._PlayBGM(key);
 }
 
 bool Sound::StopBGM() {
-    return Instance()._StopBGM();
+    return Get()._StopBGM();
 }
 
 bool Sound::PlaySE(SE key) {
-    return Instance()._PlaySE(key);
+    return Get()._PlaySE(key);
 }
 
 void Sound::PlayVibration(int milliseconds) {
@@ -96,10 +96,10 @@ void Sound::SetVibrator(std::shared_ptr<Vibrator> vibrator) {
     InstalledVibrator() = std::move(vibrator);
 }
 
-Sound& Sound::Instance() {
+Sound& Sound::Get() {
     engine::Engine& running = engine::Engine::Current();
-    if (Sound* sound = running.GetSubsystem<Sound>()) return *sound;
-    return *running.AddSubsystem(std::unique_ptr<Sound>(new Sound()));
+    if (Sound* sound = running.FindSubsystem<Sound>()) return *sound;
+    return running.AddSubsystem(std::unique_ptr<Sound>(new Sound()));
 }
 
 // The clips are registered here, once for the run, in the order of the game's sound table;

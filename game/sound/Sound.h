@@ -29,6 +29,8 @@ class GameObject;
 // without one) and registers the game's clips when it is first used.
 class Sound final : public engine::Subsystem {
 public:
+    static constexpr engine::SubsystemSlot kSlot = engine::SubsystemSlot::Sound;
+
     // Plays within this long of the last play on the same channel are quick repeats...
     static constexpr float PitchUpThreshold = 0.1f;
     // ...and each one sounds this much higher than the one before.
@@ -54,7 +56,8 @@ private:
     friend struct SoundTestAccess;
 
     Sound();
-    static Sound& Instance();
+    // The running engine's Sound, made on first use.
+    static Sound& Get();
 
     void Initialize();
     void EnsureSources();

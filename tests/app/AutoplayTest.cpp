@@ -186,7 +186,7 @@ protected:
         app::AutoplayReport report;
         {
             engine::Engine engine(settings);
-            app::Autoplay& bot = app::Autoplay::Install(engine, seed);
+            app::Autoplay& bot = app::Autoplay::Add(engine, seed);
             scene::RegisterScenes(engine);
             engine.LoadScene(scene::kStageScene);
             const int frames = static_cast<int>(seconds * 60.0 + 0.5);

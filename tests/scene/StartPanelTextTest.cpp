@@ -22,7 +22,7 @@ using engine::GameObject;
 class StartPanelTextTest : public test::ShippedStageTest {};
 
 TEST_F(StartPanelTextTest, EveryStateNameFitsItsBoxOnOneLine) {
-    engine::InterfaceDrawer& drawer = engine::InstallInterfaceDrawer(*engine);
+    engine::InterfaceDrawer& drawer = engine::InterfaceDrawer::Get();
     engine->LoadScene(scene::kStageScene);
     RunFrames(2);
     GameObject* panel = GameObject::Find("GameStartPanel");
@@ -40,7 +40,7 @@ TEST_F(StartPanelTextTest, EveryStateNameFitsItsBoxOnOneLine) {
         panel->SetActive(false);
         panel->SetActive(true);  // the caption reads the stage when the panel opens
         RunFrames(1);
-        engine::Layer2D::Current().Record();
+        engine::Layer2D::Get().Record();
         const engine::TextLayout* layout = drawer.LaidOut(*text);
         ASSERT_NE(layout, nullptr) << "the state's name was not drawn";
         EXPECT_EQ(layout->Lines().size(), 1u);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -571,7 +572,7 @@ struct GlRenderer::Impl {
                                         ? height / (2.0f * std::max(camera.orthographicSize, 1e-6f))
                                         : height / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
         const float lowDetailPixels = look.lowDetailPixels * std::max(1.0f, height / 720.0f);
-        for (Renderer* renderer : RenderScene::Current().Renderers()) {
+        for (Renderer* renderer : RenderScene::Get().Renderers()) {
             if (!renderer->IsDrawn()) continue;
             GameObject* object = renderer->GetGameObject();
             if (!(camera.cullingMask & (1u << object->Layer()))) continue;
@@ -1049,7 +1050,7 @@ struct GlRenderer::Impl {
             float depth;
         };
         std::vector<SpriteDraw> sprites;
-        for (Renderer* renderer : RenderScene::Current().Renderers()) {
+        for (Renderer* renderer : RenderScene::Get().Renderers()) {
             auto* sprite = dynamic_cast<SpriteRenderer*>(renderer);
             if (!sprite || !sprite->IsDrawn() || !sprite->sprite) continue;
             if (!(camera.cullingMask & (1u << sprite->GetGameObject()->Layer()))) continue;
@@ -1087,7 +1088,7 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        for (ParticleSystem* system : RenderScene::Current().ParticleSystems()) {
+        for (ParticleSystem* system : RenderScene::Get().ParticleSystems()) {
             if (system->ParticleCount() == 0) continue;
             if (!(camera.cullingMask & (1u << system->GetGameObject()->Layer()))) continue;
             const Material* material = system->material.get();
@@ -1172,7 +1173,7 @@ struct GlRenderer::Impl {
         const int h = Screen::Height();
         if (w <= 0 || h <= 0) return;
         EnsureTargets(w, h);
-        const DrawList2D& list = Layer2D::Current().Record();
+        const DrawList2D& list = Layer2D::Get().Record();
 
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, w, h);
@@ -1236,13 +1237,19 @@ bool GlRenderer::Detached() const {
     return !_impl;
 }
 
-GlRenderer& GlRenderer::Install(Engine& engine, GlContext& context) {
-    if (GlRenderer* existing = Find(engine)) return *existing;
-    return *engine.AddSubsystem(std::make_unique<GlRenderer>(context));
+GlRenderer& GlRenderer::Add(Engine& engine, GlContext& context) {
+    if (GlRenderer* existing = engine.FindSubsystem<GlRenderer>()) return *existing;
+    return engine.AddSubsystem(std::make_unique<GlRenderer>(context));
 }
 
-GlRenderer* GlRenderer::Find(Engine& engine) {
-    return engine.GetSubsystem<GlRenderer>();
+GlRenderer& GlRenderer::Get() {
+    if (GlRenderer* renderer = Find()) return *renderer;
+    throw std::logic_error("the renderer is added by the set-up code (GlRenderer::Add) before it is used");
+}
+
+GlRenderer* GlRenderer::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<GlRenderer>() : nullptr;
 }
 
 void GlRenderer::Render() {

@@ -59,12 +59,17 @@ struct LookSettings {
 // Needs its context current whenever it draws; made and destroyed with the context current.
 class GlRenderer final : public Subsystem {
 public:
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::GlRenderer;
+
     explicit GlRenderer(GlContext& context);
     ~GlRenderer() override;
 
-    // The engine's renderer on this context, added when it has none.
-    static GlRenderer& Install(Engine& engine, GlContext& context);
-    static GlRenderer* Find(Engine& engine);
+    // The set-up code adds the renderer, on its context; a second call gives the one there.
+    static GlRenderer& Add(Engine& engine, GlContext& context);
+    // The running engine's renderer; asking before it was added is a programming error.
+    static GlRenderer& Get();
+    // The running engine's renderer, or null.
+    static GlRenderer* Find();
 
     LookSettings look;
 

@@ -124,13 +124,15 @@ Layer2D::Layer2D() : _fonts(std::make_unique<FontCache>()) {
 
 Layer2D::~Layer2D() = default;
 
-Layer2D& Layer2D::Current() {
-    return Of(Engine::Current());
+Layer2D& Layer2D::Get() {
+    Engine& engine = Engine::Current();
+    if (auto* layer = engine.FindSubsystem<Layer2D>()) return *layer;
+    return engine.AddSubsystem(std::make_unique<Layer2D>());
 }
 
-Layer2D& Layer2D::Of(Engine& engine) {
-    if (auto* layer = engine.GetSubsystem<Layer2D>()) return *layer;
-    return *engine.AddSubsystem(std::make_unique<Layer2D>());
+Layer2D* Layer2D::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<Layer2D>() : nullptr;
 }
 
 void Layer2D::MakeShapes() {

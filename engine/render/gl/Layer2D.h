@@ -87,9 +87,12 @@ public:
     Layer2D();
     ~Layer2D() override;
 
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::Layer2D;
+
     // The running engine's 2D layer, added on first use.
-    static Layer2D& Current();
-    static Layer2D& Of(Engine& engine);
+    static Layer2D& Get();
+    // The running engine's 2D layer if it has one; never adds it.
+    static Layer2D* Find();
 
     // --- painters: who draws the frame's 2D picture ---
     // Called once per drawn frame, lowest order first (ties: the order they were added), after

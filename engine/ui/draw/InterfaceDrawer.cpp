@@ -99,21 +99,19 @@ void UvOf(const Sprite& sprite, Vector2& uvMin, Vector2& uvMax) {
 
 InterfaceDrawer::InterfaceDrawer(Engine& engine) : _engine(engine) {}
 
-InterfaceDrawer& InterfaceDrawer::Of(Engine& engine) {
-    if (auto* drawer = engine.GetSubsystem<InterfaceDrawer>()) return *drawer;
-    auto* drawer = engine.AddSubsystem(std::make_unique<InterfaceDrawer>(engine));
+InterfaceDrawer& InterfaceDrawer::Get() {
+    Engine& engine = Engine::Current();
+    if (auto* drawer = engine.FindSubsystem<InterfaceDrawer>()) return *drawer;
+    auto* drawer = &engine.AddSubsystem(std::make_unique<InterfaceDrawer>(engine));
     // The layer and the drawer both belong to the engine and go with it, so the painter never
     // outlives what it calls.
-    Layer2D::Of(engine).AddPainter(kPainterOrder, [drawer](Layer2D& layer) { drawer->Paint(layer); });
+    Layer2D::Get().AddPainter(kPainterOrder, [drawer](Layer2D& layer) { drawer->Paint(layer); });
     return *drawer;
 }
 
-InterfaceDrawer& InterfaceDrawer::Current() {
-    return Of(Engine::Current());
-}
-
-InterfaceDrawer& InstallInterfaceDrawer(Engine& engine) {
-    return InterfaceDrawer::Of(engine);
+InterfaceDrawer* InterfaceDrawer::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSubsystem<InterfaceDrawer>() : nullptr;
 }
 
 void InterfaceDrawer::SetSliceBorder(const std::shared_ptr<Sprite>& sprite, const Vector4& border) {
@@ -124,7 +122,7 @@ void InterfaceDrawer::SetSliceBorder(const std::shared_ptr<Sprite>& sprite, cons
 void InterfaceDrawer::Paint(Layer2D& layer) {
     ++_paints;
     _roundedRectBorder = Vector4(layer.RoundedRectBorder());
-    if (EventSystem* events = _engine.GetSubsystem<EventSystem>()) {
+    if (EventSystem* events = _engine.FindSubsystem<EventSystem>()) {
         for (Canvas* canvas : events->CanvasesInDrawOrder()) DrawCanvas(layer, *canvas);
     }
     Flush(layer);

@@ -47,12 +47,14 @@ class InterfaceDrawer final : public Subsystem {
 public:
     // Where the interface paints among the 2D layer's painters (lower first).
     static constexpr int kPainterOrder = 1000;
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::InterfaceDrawer;
 
     explicit InterfaceDrawer(Engine& engine);
 
-    // The engine's drawer, added and hooked onto its 2D layer on first use.
-    static InterfaceDrawer& Of(Engine& engine);
-    static InterfaceDrawer& Current();
+    // The running engine's drawer, added and hooked onto its 2D layer on first use.
+    static InterfaceDrawer& Get();
+    // The running engine's drawer if it has one; never adds it.
+    static InterfaceDrawer* Find();
 
     // Draws every canvas into the layer: what the painter does once a frame.
     void Paint(Layer2D& layer);
@@ -138,8 +140,5 @@ private:
     std::vector<Vertex2D> _scratch;
 };
 
-// Hooks the interface onto the engine's 2D layer; the program calls it once at start-up. Any
-// later call gives the same drawer.
-InterfaceDrawer& InstallInterfaceDrawer(Engine& engine);
 
 }  // namespace engine

@@ -14,10 +14,12 @@ namespace {
 // engine, as every test makes, starts with no sheets).
 class TextSpriteAssets final : public Subsystem {
 public:
-    static TextSpriteAssets& Current() {
+    static constexpr SubsystemSlot kSlot = SubsystemSlot::TextSpriteAssets;
+
+    static TextSpriteAssets& Get() {
         Engine& engine = Engine::Current();
-        if (auto* assets = engine.GetSubsystem<TextSpriteAssets>()) return *assets;
-        return *engine.AddSubsystem(std::make_unique<TextSpriteAssets>());
+        if (auto* assets = engine.FindSubsystem<TextSpriteAssets>()) return *assets;
+        return engine.AddSubsystem(std::make_unique<TextSpriteAssets>());
     }
 
     std::map<std::string, std::shared_ptr<TextSpriteAsset>, std::less<>> byName;
@@ -36,23 +38,23 @@ const Sprite* TextSpriteAsset::Get(int index) const {
 
 void TextSpriteAsset::Register(std::shared_ptr<TextSpriteAsset> asset) {
     if (!asset) return;
-    TextSpriteAssets& assets = TextSpriteAssets::Current();
+    TextSpriteAssets& assets = TextSpriteAssets::Get();
     if (assets.defaultName.empty()) assets.defaultName = asset->Name();
     assets.byName[asset->Name()] = std::move(asset);
 }
 
 std::shared_ptr<TextSpriteAsset> TextSpriteAsset::Find(std::string_view name) {
-    TextSpriteAssets& assets = TextSpriteAssets::Current();
+    TextSpriteAssets& assets = TextSpriteAssets::Get();
     const auto found = assets.byName.find(name);
     return found == assets.byName.end() ? nullptr : found->second;
 }
 
 void TextSpriteAsset::SetDefault(std::string_view name) {
-    TextSpriteAssets::Current().defaultName = std::string(name);
+    TextSpriteAssets::Get().defaultName = std::string(name);
 }
 
 std::shared_ptr<TextSpriteAsset> TextSpriteAsset::Default() {
-    TextSpriteAssets& assets = TextSpriteAssets::Current();
+    TextSpriteAssets& assets = TextSpriteAssets::Get();
     return assets.defaultName.empty() ? nullptr : Find(assets.defaultName);
 }
 

@@ -131,8 +131,8 @@ TEST_F(AudioSourceTest, EachEngineStartsItsAudioOnFirstUse) {
     source->Play();
     ASSERT_NE(engine::AudioSystem::Find(), nullptr);
     EXPECT_EQ(engine::AudioSystem::Find()->Output(), engine::AudioSystem::DefaultOutput());
-    EXPECT_EQ(&engine::AudioSystem::Start(engine::AudioSystem::DefaultOutput()), engine::AudioSystem::Find());
-    EXPECT_THROW(engine::AudioSystem::Start(AudioOutput::Loopback), std::logic_error);
+    EXPECT_EQ(&engine::AudioSystem::Add(engine::Engine::Current(), engine::AudioSystem::DefaultOutput()), engine::AudioSystem::Find());
+    EXPECT_THROW(engine::AudioSystem::Add(engine::Engine::Current(), AudioOutput::Loopback), std::logic_error);
 }
 
 TEST_F(AudioSourceTest, ASecondListenerIsAWarning) {

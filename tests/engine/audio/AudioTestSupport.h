@@ -57,7 +57,7 @@ class AudioEngineTest : public EngineTest {
 protected:
     // Starts the audio on `output`; false (after a skip) when the loopback cannot run here.
     bool StartAudio(engine::AudioOutput output) {
-        audio = &engine::AudioSystem::Start(output);
+        audio = &engine::AudioSystem::Add(engine::Engine::Current(), output);
         return audio->Output() == output;
     }
 

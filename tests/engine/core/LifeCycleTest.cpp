@@ -213,6 +213,7 @@ TEST_F(LifeCycleTest, ApplicationPauseReachesActiveComponentsOnce) {
 
 class CountingSubsystem : public engine::Subsystem {
 public:
+    static constexpr engine::SubsystemSlot kSlot = engine::SubsystemSlot::Input;
     explicit CountingSubsystem(Journal& journal) : _journal(journal) {}
     void EarlyUpdate() override { _journal.Mark("early"); }
     void PhysicsStep(float step) override { _journal.Mark("physics " + std::to_string(step).substr(0, 4)); }
@@ -253,6 +254,7 @@ private:
 // Stands in for the physics subsystem: delivers one contact on the first step.
 class ContactSource : public engine::Subsystem {
 public:
+    static constexpr engine::SubsystemSlot kSlot = engine::SubsystemSlot::Physics;
     ContactSource(engine::Engine& engine, engine::GameObject* target) : _engine(engine), _target(target) {}
     void PhysicsStep(float) override {
         if (_sent || !_target) return;

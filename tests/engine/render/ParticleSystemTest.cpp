@@ -395,7 +395,7 @@ TEST_F(ParticleTest, ConesSpreadWithinTheirAngleAroundForwardAndSpheresEmitOutwa
 TEST_F(ParticleTest, TheRenderSceneListsTheEffectsThatAreOn) {
     auto* a = MakeEffect([](ParticleSystem&) {});
     auto* b = MakeEffect([](ParticleSystem&) {});
-    const auto& listed = engine::RenderScene::Current().ParticleSystems();
+    const auto& listed = engine::RenderScene::Get().ParticleSystems();
     EXPECT_THAT(listed, ::testing::UnorderedElementsAre(a, b));
     a->GetGameObject()->SetActive(false);
     EXPECT_THAT(listed, ::testing::ElementsAre(b));

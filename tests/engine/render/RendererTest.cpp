@@ -159,7 +159,7 @@ TEST_F(RendererTest, TheRenderSceneListsExactlyTheRenderersThatAreDrawn) {
     auto* c = GameObject::Create("c")->AddComponent<SpriteRenderer>();
     auto* child = MakeModel("child", nullptr, nullptr);
     child->GetTransform()->SetParent(a->GetTransform());
-    const auto& drawn = RenderScene::Current().Renderers();
+    const auto& drawn = RenderScene::Get().Renderers();
     EXPECT_THAT(drawn, UnorderedElementsAre(a, b, c, child));
 
     a->GetGameObject()->SetActive(false);  // a pooled object going back: it and its child leave

@@ -122,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, PrefsAutoFlushRateTest, ::testing::Values(1
 
 TEST_F(PrefsAutoFlushTest, EveryNewEngineGetsItsOwnAutoFlush) {
     Prefs::SetString("ConfigStore", "first engine");
-    EXPECT_NE(engine->GetSubsystem<engine::PrefsAutoFlush>(), nullptr);
+    EXPECT_NE(engine::PrefsAutoFlush::Find(), nullptr);
 
     // The store stays open across engines; the new engine starts without the flusher ...
     StartEngine({});
-    EXPECT_EQ(engine->GetSubsystem<engine::PrefsAutoFlush>(), nullptr);
+    EXPECT_EQ(engine::PrefsAutoFlush::Find(), nullptr);
     // ... and the next use of the prefs puts it back.
     Prefs::SetString("ConfigStore", "second engine");
     engine->SetApplicationPaused(true);

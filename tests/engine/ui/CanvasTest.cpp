@@ -135,10 +135,10 @@ TEST_F(CanvasTest, CanvasesAreDrawnWorldSpaceFirstThenBySortingOrder) {
     auto* popup = make("popup", 0, engine::RenderMode::ScreenSpaceOverlay);
     auto* nested = make("nested", 99, engine::RenderMode::ScreenSpaceOverlay);
     nested->GetTransform()->SetParent(hud->GetTransform(), false);
-    EXPECT_EQ(engine::EventSystem::Current().CanvasesInDrawOrder(),
+    EXPECT_EQ(engine::EventSystem::Get().CanvasesInDrawOrder(),
               (std::vector<engine::Canvas*>{balloon, hud, popup, menu}));
     menu->GetGameObject()->SetActive(false);
-    EXPECT_EQ(engine::EventSystem::Current().CanvasesInDrawOrder(),
+    EXPECT_EQ(engine::EventSystem::Get().CanvasesInDrawOrder(),
               (std::vector<engine::Canvas*>{balloon, hud, popup}));
 }
 

@@ -38,14 +38,14 @@ TEST_F(InterfaceInputTest, APushedTapClicksTheButtonUnderItAndOnlyThatOne) {
 
     Input::Push(PointerEvent::MouseDown({700, 160}));
     RunFrames(1);
-    EXPECT_TRUE(engine::EventSystem::Current().IsPointerOverGameObject());
+    EXPECT_TRUE(engine::EventSystem::Get().IsPointerOverGameObject());
     Input::Push(PointerEvent::MouseUp({700, 160}));
     RunFrames(1);
     EXPECT_EQ(settings, 1);
 
     Input::Push(PointerEvent::MouseDown({50, 1000}));
     RunFrames(1);
-    EXPECT_FALSE(engine::EventSystem::Current().IsPointerOverGameObject())
+    EXPECT_FALSE(engine::EventSystem::Get().IsPointerOverGameObject())
         << "a tap on the world is the game's";
     Input::Push(PointerEvent::MouseUp({50, 1000}));
     RunFrames(1);

@@ -79,7 +79,7 @@ protected:
         return button;
     }
 
-    engine::EventSystem& Events() { return engine::EventSystem::Current(); }
+    engine::EventSystem& Events() { return engine::EventSystem::Get(); }
 
     // One pointer sample, then a frame.
     void Press(engine::Vector2 at) { Sample(true, true, false, at); }

@@ -33,7 +33,7 @@ struct SoundTestAccess {
     static std::map<BGM, std::shared_ptr<engine::AudioClip>>& PoolBGM() { return Instance()._poolBGM; }
 
 private:
-    static Sound& Instance() { return Sound::Instance(); }
+    static Sound& Instance() { return Sound::Get(); }
 };
 
 namespace {

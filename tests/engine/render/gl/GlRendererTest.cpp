@@ -202,7 +202,7 @@ TEST_F(GlRendererTest, CopiesOfOneMeshAndLookAreOneDrawCall) {
     EXPECT_EQ(renderer->Stats().drawCalls, oneCopy);
     // Each its own copy of the material with another colour: still one call, colour per copy.
     int n = 0;
-    for (auto* r : engine::RenderScene::Current().Renderers()) {
+    for (auto* r : engine::RenderScene::Get().Renderers()) {
         r->GetMaterial()->SetColor(n++ % 2 ? Color(1, 0, 0) : Color(0, 1, 0));
     }
     Draw();
@@ -345,7 +345,7 @@ TEST_F(GlRendererTest, ParticlesAreDrawnWhereTheyAre) {
 }
 
 TEST_F(GlRendererTest, WithoutACameraTheFrameIsClearedAndThe2DLayerStillDrawn) {
-    engine::Layer2D::Current().AddPainter(0, [](engine::Layer2D& l) {
+    engine::Layer2D::Get().AddPainter(0, [](engine::Layer2D& l) {
         l.FillRect({0, 0, 10, 10}, Color(0, 0, 0));
     });
     Draw();

@@ -49,7 +49,7 @@ protected:
         EngineTest::SetUp();
         context->MakeCurrent();
         engine::Screen::SetSize(context->DrawableWidth(), context->DrawableHeight());
-        renderer = &engine::GlRenderer::Install(*engine, *context);
+        renderer = &engine::GlRenderer::Add(*engine, *context);
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -20,7 +20,7 @@ using engine::Vector2;
 // The layer alone: plain data, no window.
 class Layer2DTest : public EngineTest {
 protected:
-    Layer2D& layer() { return Layer2D::Current(); }
+    Layer2D& layer() { return Layer2D::Get(); }
     // The box around the vertices of one batch.
     static PixelRect Extent(const engine::DrawList2D& list, const engine::Batch2D& batch) {
         Vector2 lo(1e9f), hi(-1e9f);
@@ -198,7 +198,7 @@ TEST_F(Layer2DOnScreenTest, QuadsCoverExactlyTheirPixels) {
     for (const Case& c : cases) {
         StartEngine({});
         SetUp();
-        Layer2D::Current().AddPainter(0, [&](Layer2D& l) {
+        Layer2D::Get().AddPainter(0, [&](Layer2D& l) {
             if (c.clip) l.PushClip(*c.clip);
             l.FillRect(c.rect, Color(1, 0, 1));
             if (c.clip) l.PopClip();
@@ -210,7 +210,7 @@ TEST_F(Layer2DOnScreenTest, QuadsCoverExactlyTheirPixels) {
 }
 
 TEST_F(Layer2DOnScreenTest, TextLandsInsideItsMeasuredBox) {
-    Layer2D& layer = Layer2D::Current();
+    Layer2D& layer = Layer2D::Get();
     if (!layer.Fonts().Available()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     TextStyle style;
     style.size = 24;

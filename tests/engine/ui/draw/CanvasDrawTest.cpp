@@ -265,8 +265,8 @@ TEST_F(CanvasDrawTest, AnOpenDropdownListIsDrawnOverTheRestAndItsBlockerIsNot) {
 TEST_F(CanvasDrawTest, InstallingTwiceGivesOneDrawerThatPaintsOnce) {
     engine::Canvas* canvas = MakeCanvas(1000, 800);
     Block("image", canvas, 0, 0, 100, 100, kRed);
-    EXPECT_EQ(&engine::InstallInterfaceDrawer(*engine), drawer);
-    EXPECT_EQ(&engine::InterfaceDrawer::Current(), drawer);
+    EXPECT_EQ(&engine::InterfaceDrawer::Get(), drawer);
+    EXPECT_EQ(engine::InterfaceDrawer::Find(), drawer);
     EXPECT_EQ(OfColor(Draw(), kRed32).size(), 2u);
 }
 

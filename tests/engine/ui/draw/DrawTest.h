@@ -73,10 +73,10 @@ class DrawTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        drawer = &engine::InstallInterfaceDrawer(*engine);
+        drawer = &engine::InterfaceDrawer::Get();
     }
 
-    engine::Layer2D& Layer() { return engine::Layer2D::Of(*engine); }
+    engine::Layer2D& Layer() { return engine::Layer2D::Get(); }
 
     // A frame, then what the layer would put on screen.
     const engine::DrawList2D& Draw() {

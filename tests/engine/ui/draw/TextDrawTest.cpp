@@ -382,7 +382,7 @@ TEST_F(TextDrawTest, BestFitShrinksALongWordOntoOneLineAndLeavesAShortOneAtTheLa
     const PixelRect ink = Ink(list, kRed32);
     EXPECT_LE(ink.width, box.width);
     EXPECT_LT(ink.height, LineBox(70)) << "broken over lines";
-    auto& drawer = engine::InterfaceDrawer::Current();
+    auto& drawer = engine::InterfaceDrawer::Get();
     EXPECT_LT(drawer.ShownFontSize(*longWord), 70.0f);
     EXPECT_GE(drawer.ShownFontSize(*longWord), 20.0f);
     ASSERT_NE(drawer.LaidOut(*longWord), nullptr);
