@@ -90,18 +90,18 @@ private:
     };
     struct Plan {
         Errand errand = Errand::None;
-        engine::GameObject* target = nullptr;  // what it goes to (bed, server, area, ...)
+        engine::Ref<engine::GameObject> target;  // what it goes to (bed, server, area, ...)
         engine::Vector3 point{0.0f};           // where to walk
         engine::Bounds volume;                 // the trigger volume to stand in or walk into
         ItemType item = ItemType::None;        // Fetch: which item; Serve: the bed's wanted item
         int want = 0;                          // Fetch: carry this many of `item`
-        Bed* bed = nullptr;
-        ContributionArea* area = nullptr;
+        engine::Ref<Bed> bed;
+        engine::Ref<ContributionArea> area;
     };
     // One unlock's contribution area and what the bot knows of it.
     struct Unlock {
-        ContributionArea* area = nullptr;
-        OpenConditionController* controller = nullptr;
+        engine::Ref<ContributionArea> area;
+        engine::Ref<OpenConditionController> controller;
         bool onSale = false;  // seen taking payments
         // The area whose purchase put it on sale (0: on sale from the start): an assistant
         // slot's area, which the slot does not stand in.
@@ -133,7 +133,7 @@ private:
     Plan ChooseServe(bool vipOnly) const;
     Plan ChooseFetch() const;
     Plan ChoosePay() const;
-    // To the shop when an upgrade is worth its price now (see the rule in Autoplay.cpp); fills
+    // To the shop when an upgrade is worth its price now (see the rule in AutoplayChoice.cpp); fills
     // `_shopWants`. `reserve`: what the cheapest unlock on sale costs, or while `selling` what the
     // goal still misses (0: nothing).
     Plan ChooseShop(double now, int reserve, bool selling);
@@ -174,20 +174,21 @@ private:
     std::uint64_t _random;
     Navigator _navigator;
 
-    // The running stage; none between scenes.
+    // The running stage; none between scenes. The bot outlives every scene: what it holds of
+    // one reads as none once the scene has destroyed it.
     bool _surveyPending = true;
-    Game* _game = nullptr;
-    Player* _player = nullptr;
-    PlayerMove* _playerMove = nullptr;
-    engine::GameObject* _playerObject = nullptr;
-    Cashier* _cashier = nullptr;
-    Goal* _goal = nullptr;
-    engine::GameObject* _bin = nullptr;
-    std::vector<engine::GameObject*> _servers;
+    engine::Ref<Game> _game;
+    engine::Ref<Player> _player;
+    engine::Ref<PlayerMove> _playerMove;
+    engine::Ref<engine::GameObject> _playerObject;
+    engine::Ref<Cashier> _cashier;
+    engine::Ref<Goal> _goal;
+    engine::Ref<engine::GameObject> _bin;
+    std::vector<engine::Ref<engine::GameObject>> _servers;
     std::vector<Unlock> _unlocks;
-    std::vector<engine::GameObject*> _panels;  // panels that hold the game while open
-    engine::GameObject* _shopObject = nullptr;
-    GameShopPanel* _shop = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> _panels;  // panels that hold the game while open
+    engine::Ref<engine::GameObject> _shopObject;
+    engine::Ref<GameShopPanel> _shop;
     engine::Vector3 _forward{0.0f, 0.0f, 1.0f};
     engine::Vector3 _right{1.0f, 0.0f, 0.0f};
 
@@ -200,6 +201,7 @@ private:
     int _lastSold = 0;
     bool _wasStumbling = false;
     std::vector<signed char> _bedBlank;                 // per bed: -1 not seen active, else blank 0/1
+    // Guests and packages by identity alone, compared with what the frame shows, never followed.
     std::vector<const Customer*> _bedVip;               // per bed: the VIP guest last seen coming to it
     std::unordered_set<const Collectable*> _tipsLying;  // money packages that could be picked up
     std::unordered_map<const Customer*, Guest> _guests;

@@ -1,84 +1,56 @@
 #include "app/autoplay/AutoplayReport.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/storage/JsonWriter.h"
 
 namespace app {
 namespace {
 
-// Two decimals, whatever the locale: the report's text must not depend on the machine.
-std::string Fixed(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    return std::string(buffer, result.ptr);
-}
-
-// A writer of indented JSON for the report's few shapes: fields are written in the order
-// given, nested objects and arrays open and close explicitly.
+// The report through the engine's JSON writer, indented for people: fields in the order
+// given; seconds with two decimals, whatever the locale.
 class Writer {
 public:
-    // `oneLine`: the object's fields follow each other on its first line (for the rows of a
-    // long table, such as the money curve).
     void Open(const char* key, char bracket, bool oneLine = false) {
-        Field(key);
-        _text += bracket;
-        _first = true;
-        ++_depth;
-        if (oneLine) _oneLineDepth = _depth;
+        if (key) _json.Key(key);
+        if (bracket == '{') {
+            _json.BeginObject(oneLine);
+        } else {
+            _json.BeginArray(oneLine);
+        }
     }
     void Close(char bracket) {
-        const bool oneLine = _oneLineDepth == _depth;
-        if (oneLine) _oneLineDepth = 0;
-        --_depth;
-        if (!_first && !oneLine) NewLine();
-        _text += bracket;
-        _first = false;
-    }
-    void Raw(const char* key, const std::string& value) {
-        Field(key);
-        _text += value;
-        _first = false;
-    }
-    void Int(const char* key, long long value) { Raw(key, std::to_string(value)); }
-    void Number(const char* key, double value) { Raw(key, Fixed(value)); }
-    void String(const char* key, const std::string& value) {
-        std::string quoted = "\"";
-        for (const char c : value) {
-            if (c == '"' || c == '\\') quoted += '\\';
-            quoted += c;
+        if (bracket == '}') {
+            _json.EndObject();
+        } else {
+            _json.EndArray();
         }
-        Raw(key, quoted + "\"");
     }
-    std::string Take() { return std::move(_text) + "\n"; }
+    void Int(const char* key, long long value) {
+        _json.Key(key);
+        _json.Int(value);
+    }
+    void Bool(const char* key, bool value) {
+        _json.Key(key);
+        _json.Bool(value);
+    }
+    void Number(const char* key, double value, int decimals = 2) {
+        _json.Key(key);
+        _json.Fixed(value, decimals);
+    }
+    void Null(const char* key) {
+        _json.Key(key);
+        _json.Null();
+    }
+    void String(const char* key, const std::string& value) {
+        _json.Key(key);
+        _json.String(value);
+    }
+    std::string Take() { return _json.Take() + "\n"; }
 
 private:
-    void NewLine() {
-        _text += '\n';
-        _text.append(static_cast<std::size_t>(_depth) * 2, ' ');
-    }
-    // Starts a member (key given) or an array entry (no key).
-    void Field(const char* key) {
-        if (_depth > 0) {
-            if (!_first) _text += ',';
-            if (_oneLineDepth > 0 && _depth >= _oneLineDepth) {
-                if (!_first) _text += ' ';
-            } else {
-                NewLine();
-            }
-        }
-        if (key) {
-            _text += '"';
-            _text += key;
-            _text += "\": ";
-        }
-        _first = false;
-    }
-
-    std::string _text;
-    int _depth = 0;
-    int _oneLineDepth = 0;  // the depth of the object written on one line; 0 for none
-    bool _first = true;
+    engine::JsonWriter _json{2};
 };
 
 }  // namespace
@@ -128,8 +100,12 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
         out.Open(nullptr, '{');
         out.Int("stage", stage.stageIndex + 1);
         out.Int("stageIndex", stage.stageIndex);
-        out.Raw("cleared", stage.clearSeconds ? "true" : "false");
-        out.Raw("clearSeconds", stage.clearSeconds ? Fixed(*stage.clearSeconds) : "null");
+        out.Bool("cleared", stage.clearSeconds.has_value());
+        if (stage.clearSeconds) {
+            out.Number("clearSeconds", *stage.clearSeconds);
+        } else {
+            out.Null("clearSeconds");
+        }
         out.Number("secondsPlayed", stage.secondsPlayed);
         out.Int("moneyEarned", stage.moneyEarned);
         out.Int("moneySpent", stage.moneySpent);
@@ -197,12 +173,7 @@ std::string AutoplayReport::ToJson(const RunRecord* run) const {
         out.Open("run", '{');
         out.Int("frames", run->frames);
         out.Number("simulatedSeconds", run->simulatedSeconds);
-        out.Raw("wallSeconds", [&] {
-            char buffer[64];
-            const auto r =
-                std::to_chars(buffer, buffer + sizeof buffer, run->wallSeconds, std::chars_format::fixed, 4);
-            return std::string(buffer, r.ptr);
-        }());
+        out.Number("wallSeconds", run->wallSeconds, 4);
         out.Number("speedRatio", run->SpeedRatio());
         out.Close('}');
     }

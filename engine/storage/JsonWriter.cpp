@@ -51,8 +51,34 @@ void JsonWriter::BeforeValue() {
         frame.keyPending = false;
     } else {
         if (frame.count > 0) _text += ',';
+        Separate(frame);
         ++frame.count;
     }
+}
+
+void JsonWriter::Separate(const Frame& frame) {
+    if (_indent <= 0) return;
+    if (frame.oneLine) {
+        if (frame.count > 0) _text += ' ';
+        return;
+    }
+    _text += '\n';
+    _text.append(_frames.size() * static_cast<std::size_t>(_indent), ' ');
+}
+
+void JsonWriter::BeforeClose(const Frame& frame) {
+    if (_indent <= 0 || frame.oneLine || frame.count == 0) return;
+    _text += '\n';
+    _text.append((_frames.size() - 1) * static_cast<std::size_t>(_indent), ' ');
+}
+
+void JsonWriter::Begin(bool isObject, bool oneLine) {
+    BeforeValue();
+    _text += isObject ? '{' : '[';
+    const bool inOneLine = !_frames.empty() && _frames.back().oneLine;
+    Frame& frame = _frames.emplace_back();
+    frame.isObject = isObject;
+    frame.oneLine = oneLine || inOneLine;
 }
 
 void JsonWriter::Null() {
@@ -97,6 +123,18 @@ void JsonWriter::Double(double value) {
                             " has no JSON form and cannot be written");
     }
     AppendShortest(_text, value);
+}
+
+void JsonWriter::Fixed(double value, int decimals) {
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        throw JsonError({}, Path(),
+                        std::string(std::isnan(value) ? "NaN" : "an infinite number") +
+                            " has no JSON form and cannot be written");
+    }
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    _text.append(buffer, result.ptr);
 }
 
 void JsonWriter::String(std::string_view value) {
@@ -195,10 +233,8 @@ void JsonWriter::Value(const JsonValue& value) {
     }
 }
 
-void JsonWriter::BeginObject() {
-    BeforeValue();
-    _text += '{';
-    _frames.emplace_back().isObject = true;
+void JsonWriter::BeginObject(bool oneLine) {
+    Begin(true, oneLine);
 }
 
 void JsonWriter::Key(std::string_view key) {
@@ -206,28 +242,29 @@ void JsonWriter::Key(std::string_view key) {
     Frame& frame = _frames.back();
     assert(!frame.keyPending && "two JSON keys in a row");
     if (frame.count > 0) _text += ',';
+    Separate(frame);
     ++frame.count;
     frame.key.assign(key);
     frame.keyPending = true;
     AppendEscaped(key);
-    _text += ':';
+    _text += _indent > 0 ? ": " : ":";
 }
 
 void JsonWriter::EndObject() {
     assert(!_frames.empty() && _frames.back().isObject && !_frames.back().keyPending &&
            "EndObject without an open object, or after a key without its value");
+    BeforeClose(_frames.back());
     _frames.pop_back();
     _text += '}';
 }
 
-void JsonWriter::BeginArray() {
-    BeforeValue();
-    _text += '[';
-    _frames.emplace_back();
+void JsonWriter::BeginArray(bool oneLine) {
+    Begin(false, oneLine);
 }
 
 void JsonWriter::EndArray() {
     assert(!_frames.empty() && !_frames.back().isObject && "EndArray without an open array");
+    BeforeClose(_frames.back());
     _frames.pop_back();
     _text += ']';
 }

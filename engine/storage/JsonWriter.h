@@ -19,22 +19,32 @@ class JsonValue;
 //   saved can always be read back.
 // Putting a value where none may go (a second root, a member without a key) is a programming
 // error and asserts.
+//
+// For files people read (a report), it indents: with `indent` > 0 every member and entry goes
+// on a line of its own, that many spaces deeper than its container, a key followed by ": ". A
+// container begun with `oneLine` keeps its members on one line, ", " between them (the rows of
+// a long table).
 class JsonWriter {
 public:
+    explicit JsonWriter(int indent = 0) : _indent(indent) {}
+
     void Null();
     void Bool(bool value);
     void Int(std::int64_t value);
     void UInt(std::uint64_t value);
     void Float(float value);
     void Double(double value);
+    // A number with exactly `decimals` digits after the point, rounded from the double's exact
+    // value ("12.50"): for amounts people read, the same on every machine and locale.
+    void Fixed(double value, int decimals);
     void String(std::string_view value);
     void Value(const JsonValue& value);
 
-    void BeginObject();
+    void BeginObject(bool oneLine = false);
     // The next value is the member `key` of the open object.
     void Key(std::string_view key);
     void EndObject();
-    void BeginArray();
+    void BeginArray(bool oneLine = false);
     void EndArray();
 
     const std::string& Text() const { return _text; }
@@ -49,14 +59,21 @@ private:
         bool keyPending = false;
         std::size_t count = 0;  // members or entries begun
         std::string key;        // the member being written
+        bool oneLine = false;   // indented text: this container's members follow on one line
     };
 
     void BeforeValue();
+    // Indented text: the line break or space before a member or entry, or before the bracket that
+    // closes `frame`.
+    void Separate(const Frame& frame);
+    void BeforeClose(const Frame& frame);
+    void Begin(bool isObject, bool oneLine);
     void AppendEscaped(std::string_view text);
 
     std::string _text;
     std::vector<Frame> _frames;
     bool _rootDone = false;
+    int _indent = 0;
 };
 
 }  // namespace engine

@@ -437,6 +437,56 @@ TEST_F(AutoplayTest, ServesGuestsAndCollectsTheirMoneyOnTheShippedStage) {
 
 // The report's totals add the stages up, and the lines for a person tell the VIP guests only
 // where any came.
+// The bot outlives the scenes it plays: the stage loaded again under it, or a part of the stage it
+// keeps looking at destroyed without a scene load, leaves it holding nothing dangling (the debug
+// build's address checks would stop here), and it plays on.
+TEST_F(AutoplayTest, PlaysOnWhenTheStageIsLoadedAgainOrTornDownUnderIt) {
+    const fs::path assets = SmallMotelAssets();
+    const auto served = [](const app::AutoplayReport& report) {
+        int total = 0;
+        for (const app::StageRecord& stage : report.stages) total += stage.guestsServed + stage.vipGuestsServed;
+        return total;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> tearDown;
+        // The stage of the second record: the same one played again after a reload, else the
+        // next (when the first was cleared in time); -1: no second record, nothing left to play.
+        int secondStage;
+    } cases[] = {
+        {"the stage loaded again", [] { engine::Engine::Current().LoadScene(scene::kStageScene); }, 0},
+        {"the bin destroyed",
+         [] { engine::Engine::Current().Destroy(engine::GameObject::FindWithTag("ItemBin")); }, 1},
+        {"the character destroyed",
+         [] { engine::Engine::Current().Destroy(engine::GameObject::FindWithTag("Player")); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int frames = 0;
+        int servedBefore = -1;
+        const app::AutoplayReport report = Run(assets, 11, 100.0, "", [&](app::Autoplay& bot) -> bool {
+            if (++frames == 40 * 60) {
+                EXPECT_NE(engine::GameObject::FindWithTag("ItemBin"), nullptr);
+                servedBefore = served(bot.Report());
+                c.tearDown();
+            }
+            return false;
+        });
+        EXPECT_GE(servedBefore, 0);
+        if (c.secondStage < 0) {
+            EXPECT_EQ(report.stages.size(), 1u) << report.ToJson();
+            continue;
+        }
+        EXPECT_GT(served(report), servedBefore) << "the bot stopped playing:\n" << report.ToJson();
+        if (c.secondStage == 0) {
+            EXPECT_GE(report.stages.size(), 2u) << report.ToJson();
+        }
+        if (report.stages.size() >= 2) {
+            EXPECT_EQ(report.stages[1].stageIndex, c.secondStage);
+        }
+    }
+}
+
 TEST(AutoplayReportTest, TotalsAddTheStagesUpAndTheSummaryTellsTheVipGuests) {
     app::AutoplayReport report;
     report.seed = 3;

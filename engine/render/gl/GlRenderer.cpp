@@ -4,13 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -22,21 +18,19 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OutlineTiles.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ShadowGroups.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/DirectionalLight.h"
+#include "engine/render/gl/GlCaches.h"
 #include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/Layer2D.h"
 
 namespace engine {
 
 namespace {
-
-// GPU copies nobody drew for this many frames are let go (their asset may be gone).
-constexpr int kEvictAfterFrames = 240;
 
 // The largest of the scales a model matrix applies along its axes.
 float LargestScale(const Matrix4x4& model) {
@@ -44,53 +38,10 @@ float LargestScale(const Matrix4x4& model) {
                     std::max(glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))));
 }
 
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    Color32 color;
-};
-
 struct QuadVertex {
     Vector3 position;
     Vector2 uv;
     Color32 color;
-};
-
-struct InstanceData {
-    Matrix4x4 model;
-    Color tint;
-};
-
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    std::uint64_t version = 0;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // first index, count per sub-mesh
-    std::vector<MeshTopology> topologies;
-    Bounds bounds;  // around the uploaded vertices, for culling and shadows
-    std::int64_t lastUsed = 0;
-};
-
-struct GpuTexture {
-    GLuint id = 0;
-    std::uint64_t version = 0;
-    std::int64_t lastUsed = 0;
-};
-
-// How a material draws, apart from its main colour (which goes per instance): copies of a mesh
-// with equal keys share one instanced call.
-struct MaterialState {
-    std::uint64_t version = ~std::uint64_t(0);
-    bool lit = true;
-    bool transparent = false;
-    bool additive = false;
-    bool dissolve = false;
-    bool textured = false;
-    bool alphaTest = false;
-    std::size_t hash = 0;
-
-    // Which build of the mesh shader draws it.
-    int Variant() const { return (textured ? 1 : 0) | (alphaTest ? 2 : 0) | (dissolve ? 4 : 0); }
 };
 
 // A plane of the view's frustum, facing inwards.
@@ -111,50 +62,6 @@ struct MeshDraw {
     int sortingOrder;
     bool flat;  // a floor, a rug: drawn after what stands on it, which then hides its pixels
 };
-
-// A box a twentieth as deep as it is wide, or less.
-bool IsFlat(const Bounds& box) {
-    const Vector3 size = box.Size();
-    return std::min(size.x, std::min(size.y, size.z)) <= 0.05f * std::max(size.x, std::max(size.y, size.z));
-}
-
-GLuint Compile(GLenum type, const std::string& source, const char* what) {
-    GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("render", std::string("shader ") + what + " does not compile: " + log);
-    }
-    return shader;
-}
-
-GLuint Link(const char* prefix, const char* vertex, const char* fragment, const char* what) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, std::string(prefix) + vertex, what);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(prefix) + fragment, what);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("render", std::string("shader ") + what + " does not link: " + log);
-    }
-    return program;
-}
-
-void HashMix(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
-}
 
 std::shared_ptr<Texture> MakeSoftDisc(const std::string& name, int size, float hardness) {
     auto texture = std::make_shared<Texture>(name, size, size);
@@ -181,26 +88,19 @@ struct GlRenderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    // The builds of the mesh shader by MaterialState::Variant(), made when first needed;
-    // meshProgram is the one in use. The composite plain, outlined, outlined in perspective.
-    GLuint meshPrograms[8] = {};
-    GLuint meshProgram = 0, quadProgram = 0, shadowProgram = 0;
-    GLuint compositePrograms[3] = {};
-    std::map<std::pair<GLuint, std::string>, GLint> uniforms;
-    GLuint instanceBuffer = 0;
+    // The programs, meshes, textures and material looks kept on the GPU between frames.
+    GlPrograms programs;
+    GlMeshCache meshes;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
-    GLuint whiteTexture = 0;
+    GlTextureCache textures;
+    MaterialStates materialStates;
+    GLuint meshProgram = 0;  // the build of the mesh shader in use
 
     // The scene is drawn off screen, colour with depth, so that the composite pass can read
     // both when it puts the picture on screen with its outlines.
     GLuint sceneFbo = 0;
     GLuint colorTexture = 0, depthTexture = 0;
     int targetWidth = 0, targetHeight = 0;
-
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const Texture*, GpuTexture> textures;
-    std::unordered_map<const Material*, MaterialState> materialStates;
-    std::set<std::string> warnedShaders;
 
     std::shared_ptr<Texture> particleTexture = MakeSoftDisc("particle", 64, 0.35f);
     Material defaultMaterial{"Lit", "Default"};
@@ -212,29 +112,12 @@ struct GlRenderer::Impl {
     std::unordered_map<const Transform*, std::size_t> shadowTreeIndex;
     Plane frustum[6];
     // Where the outline pass looks this frame: tiles of the frame around opaque things in view.
-    static constexpr int kOutlineTile = 16;  // pixels
-    int tileColumns = 0, tileRows = 0;
-    std::vector<std::uint8_t> outlineTiles;
-    bool outlineEverywhere = false;
-    float outlineReach = 0.0f;       // pixels around a thing's edges that its outline can fall on
-    Matrix4x4 tileProjection{1.0f};  // world to frame pixels
-    // By the axis a flat thing is thin along: whether the outline finds nothing inside such a
-    // thing, facing that way (an orthographic camera that sees its depth change slowly enough).
-    bool flatInsideIsPlain[3] = {};
+    OutlineTiles outlineTiles;
     std::vector<InstanceData> instances;
     std::vector<QuadVertex> quadVertices;
     std::vector<std::uint32_t> quadIndices;
 
-    explicit Impl(GlContext& c) : context(c) {
-        const char* prefix = context.ShaderPrefix();
-        quadProgram = Link(prefix, glsl::kQuadVertex, glsl::kQuadFragment, "quad");
-        shadowProgram = Link(prefix, glsl::kQuadVertex, glsl::kShadowFragment, "shadow");
-        const std::string outlined = std::string(prefix) + "#define OUTLINES\n";
-        compositePrograms[0] = Link(prefix, glsl::kQuadVertex, glsl::kCompositeFragment, "composite");
-        compositePrograms[1] = Link(outlined.c_str(), glsl::kQuadVertex, glsl::kCompositeFragment, "outline");
-        compositePrograms[2] = Link((outlined + "#define PERSPECTIVE\n").c_str(), glsl::kQuadVertex,
-                                    glsl::kCompositeFragment, "outline in perspective");
-        glGenBuffers(1, &instanceBuffer);
+    explicit Impl(GlContext& c) : context(c), programs(c) {
         glGenVertexArrays(1, &quadVao);
         glGenBuffers(1, &quadVbo);
         glGenBuffers(1, &quadIbo);
@@ -242,49 +125,25 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBindVertexArray(0);
-        glGenTextures(1, &whiteTexture);
-        glBindTexture(GL_TEXTURE_2D, whiteTexture);
-        const Color32 white(255, 255, 255, 255);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
 
     ~Impl() {
-        for (auto& [mesh, gpu] : meshes) FreeMesh(gpu);
-        for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
         FreeTargets();
-        glDeleteTextures(1, &whiteTexture);
-        glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteVertexArrays(1, &quadVao);
-        for (GLuint program : meshPrograms) {
-            if (program) glDeleteProgram(program);
-        }
-        for (GLuint program : compositePrograms) glDeleteProgram(program);
-        glDeleteProgram(quadProgram);
-        glDeleteProgram(shadowProgram);
     }
 
-    GLuint MeshProgram(int variant) {
-        GLuint& program = meshPrograms[variant];
-        if (program) return program;
-        std::string prefix = context.ShaderPrefix();
-        if (variant & 1) prefix += "#define TEXTURED\n";
-        if (variant & 2) prefix += "#define ALPHA_TEST\n";
-        if (variant & 4) prefix += "#define DISSOLVE\n";
-        program = Link(prefix.c_str(), glsl::kMeshVertex, glsl::kMeshFragment, "mesh");
-        return program;
-    }
+    // --- the caches, as the passes use them this frame ---
+    GLint Uniform(GLuint program, const std::string& name) { return programs.Uniform(program, name); }
+    GpuMesh* MeshFor(const Mesh& mesh) { return meshes.MeshFor(mesh, frame); }
+    GLuint TextureFor(const Texture* texture) { return textures.TextureFor(texture, frame); }
+    const MaterialState& StateOf(const Material& material) { return materialStates.StateOf(material); }
 
-    GLint Uniform(GLuint program, const std::string& name) {
-        auto key = std::make_pair(program, name);
-        auto found = uniforms.find(key);
-        if (found != uniforms.end()) return found->second;
-        const GLint location = glGetUniformLocation(program, name.c_str());
-        uniforms.emplace(std::move(key), location);
-        return location;
+    void Evict() {
+        meshes.Evict(frame);
+        textures.Evict(frame);
+        materialStates.Clear();
     }
 
     // --- render targets ---
@@ -323,172 +182,6 @@ struct GlRenderer::Impl {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("render", "the scene frame buffer is incomplete");
         }
-    }
-
-    // --- uploads ---
-    void FreeMesh(GpuMesh& gpu) {
-        glDeleteVertexArrays(1, &gpu.vao);
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ibo);
-    }
-
-    GpuMesh* MeshFor(const Mesh& mesh) {
-        GpuMesh& gpu = meshes[&mesh];
-        gpu.lastUsed = frame;
-        if (gpu.vao && gpu.version == mesh.Version()) return &gpu;
-        if (!gpu.vao) {
-            glGenVertexArrays(1, &gpu.vao);
-            glGenBuffers(1, &gpu.vbo);
-            glGenBuffers(1, &gpu.ibo);
-        }
-        gpu.version = mesh.Version();
-        ++stats.meshUploads;
-        const auto& positions = mesh.Vertices();
-        const auto& normals = mesh.Normals();
-        const auto& uv = mesh.Uv();
-        const auto& colors = mesh.Colors32();
-        std::vector<MeshVertex> vertices(positions.size());
-        Vector3 low(0.0f), high(0.0f);
-        if (!positions.empty()) low = high = positions[0];
-        for (const Vector3& p : positions) {
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        gpu.bounds.SetMinMax(low, high);
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            MeshVertex& v = vertices[i];
-            const Vector3 n = normals.empty() ? Vec3::up : normals[i];
-            const Vector2 t = uv.empty() ? Vector2(0.0f) : uv[i];
-            v.position[0] = positions[i].x;
-            v.position[1] = positions[i].y;
-            v.position[2] = positions[i].z;
-            v.normal[0] = n.x;
-            v.normal[1] = n.y;
-            v.normal[2] = n.z;
-            v.uv[0] = t.x;
-            v.uv[1] = t.y;
-            v.color = colors.empty() ? Color32(255, 255, 255, 255) : colors[i];
-        }
-        std::vector<std::uint32_t> indices;
-        gpu.ranges.clear();
-        gpu.topologies.clear();
-        for (int s = 0; s < mesh.SubMeshCount(); ++s) {
-            const auto& sub = mesh.GetIndices(s);
-            gpu.ranges.emplace_back(static_cast<std::uint32_t>(indices.size()),
-                                    static_cast<std::uint32_t>(sub.size()));
-            gpu.topologies.push_back(mesh.GetTopology(s));
-            indices.insert(indices.end(), sub.begin(), sub.end());
-        }
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        for (int i = 0; i < 5; ++i) {
-            glEnableVertexAttribArray(4 + i);
-            glVertexAttribDivisor(4 + i, 1);
-        }
-        glBindVertexArray(0);
-        return &gpu;
-    }
-
-    GLuint TextureFor(const Texture* texture) {
-        if (!texture || texture->Width() <= 0 || texture->Height() <= 0 || !texture->HasPixels()) {
-            auto& gpu = textures[texture];
-            if (texture && !texture->HasPixels() && gpu.id) return gpu.id;  // uploaded, pixels let go
-            return whiteTexture;
-        }
-        GpuTexture& gpu = textures[texture];
-        gpu.lastUsed = frame;
-        if (gpu.id && gpu.version == texture->Version()) return gpu.id;
-        if (!gpu.id) glGenTextures(1, &gpu.id);
-        gpu.version = texture->Version();
-        ++stats.textureUploads;
-        glBindTexture(GL_TEXTURE_2D, gpu.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
-        const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        const GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        return gpu.id;
-    }
-
-    void Evict() {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (frame - it->second.lastUsed > kEvictAfterFrames) {
-                FreeMesh(it->second);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->first && frame - it->second.lastUsed > kEvictAfterFrames) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        materialStates.clear();
-    }
-
-    const MaterialState& StateOf(const Material& material) {
-        MaterialState& state = materialStates[&material];
-        if (state.version == material.Version()) return state;
-        state.version = material.Version();
-        const std::string& shader = material.Shader();
-        static const std::set<std::string> known = {
-            "Lit", "Unlit", "Sprite", "Particle", "ParticleAdditive", "Dissolve", "Outline", "Transparent"};
-        if (!known.count(shader) && warnedShaders.insert(shader).second) {
-            Log::Warning("render", "material '" + material.name + "' asks for shader '" + shader +
-                                       "', which the drawer does not have; drawn as Lit");
-        }
-        state.lit =
-            shader != "Unlit" && shader != "Sprite" && shader != "Particle" && shader != "ParticleAdditive";
-        state.transparent = material.IsTransparent();
-        state.additive = shader == "ParticleAdditive" || material.GetFloat("_Additive") >= 0.5f;
-        state.dissolve = shader == "Dissolve" || material.HasFloat("_Dissolve");
-        state.textured = material.MainTexture() != nullptr;
-        state.alphaTest = material.HasFloat("_Cutoff") && material.GetFloat("_Cutoff") > 0.0f;
-        std::size_t h = std::hash<std::string>{}(shader);
-        HashMix(h, reinterpret_cast<std::size_t>(material.MainTexture().get()));
-        HashMix(h, std::hash<float>{}(material.MainTextureScale().x));
-        HashMix(h, std::hash<float>{}(material.MainTextureScale().y));
-        HashMix(h, std::hash<float>{}(material.MainTextureOffset().x));
-        HashMix(h, std::hash<float>{}(material.MainTextureOffset().y));
-        HashMix(h, static_cast<std::size_t>(material.RenderQueue()));
-        for (const std::string& name : material.PropertyNames()) {
-            if (name == "_Color" || name == "_MainTex") continue;
-            HashMix(h, std::hash<std::string>{}(name));
-            const Vector4 v =
-                material.HasFloat(name) ? Vector4(material.GetFloat(name)) : material.GetVector(name);
-            const Color c = material.GetColor(name);
-            for (float f : {v.x, v.y, v.z, v.w, c.r, c.g, c.b, c.a}) HashMix(h, std::hash<float>{}(f));
-            HashMix(h, reinterpret_cast<std::size_t>(material.GetTexture(name).get()));
-        }
-        state.hash = h;
-        return state;
     }
 
     // Material values into the mesh program: the look's switches, then every named float,
@@ -619,136 +312,23 @@ struct GlRenderer::Impl {
                 (state.transparent ? transparent : opaque).push_back(draw);
                 opaqueParts = opaqueParts || !state.transparent;
             }
-            if (opaqueParts) MarkOutlineArea(bounds);
+            if (opaqueParts) outlineTiles.MarkArea(bounds);
         }
     }
 
     // --- where the outline can be ---
-    int OutlineStep(const LookSettings& look, int h) const {
-        // In pixels at 720 lines; wider on taller frames so it reads the same.
-        const float width = look.outlineWidth * std::max(1.0f, float(h) / 720.0f);
-        return std::max(1, static_cast<int>(width + 0.5f));
-    }
-
     void BeginOutlineAreas(const Camera& camera, const Matrix4x4& viewProj, const LookSettings& look, int w,
                            int h) {
-        tileColumns = (w + kOutlineTile - 1) / kOutlineTile;
-        tileRows = (h + kOutlineTile - 1) / kOutlineTile;
-        outlineTiles.assign(static_cast<std::size_t>(tileColumns) * static_cast<std::size_t>(tileRows), 0);
-        outlineEverywhere = !look.outlineAreasOnly || !look.outlines;  // then no marking
-        // A line falls up to a step outside what it outlines; a pixel more for rounding.
-        outlineReach = float(OutlineStep(look, h)) + 2.0f;
-        const Matrix4x4 toPixels =
-            glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(0.5f * float(w), 0.5f * float(h), 0.0f)),
-                       Vector3(0.5f * float(w), 0.5f * float(h), 1.0f));
-        tileProjection = toPixels * viewProj;
-        // Across a plane the outline's depth step is the same everywhere; below the least
-        // silhouette threshold (0.08, with room to spare) it draws nothing there. In perspective the
-        // step grows with distance: no such promise.
         const Transform* eye = camera.GetTransform();
-        const float pixel = 2.0f * camera.orthographicSize / float(h);
-        for (int axis = 0; axis < 3; ++axis) {
-            Vector3 normal(0.0f);
-            normal[axis] = 1.0f;
-            const float facing = std::abs(glm::dot(eye->Forward(), normal));
-            const float across =
-                std::max(std::abs(glm::dot(eye->Right(), normal)), std::abs(glm::dot(eye->Up(), normal)));
-            flatInsideIsPlain[axis] =
-                camera.orthographic && float(OutlineStep(look, h)) * pixel * across < 0.06f * facing;
-        }
-    }
-
-    void MarkOutlineRect(Vector2 low, Vector2 high) {
-        low -= Vector2(outlineReach);
-        high += Vector2(outlineReach);
-        const int x0 = std::max(0, static_cast<int>(std::floor(low.x / kOutlineTile)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(low.y / kOutlineTile)));
-        const int x1 = std::min(tileColumns - 1, static_cast<int>(std::floor(high.x / kOutlineTile)));
-        const int y1 = std::min(tileRows - 1, static_cast<int>(std::floor(high.y / kOutlineTile)));
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) outlineTiles[static_cast<std::size_t>(y * tileColumns + x)] = 1;
-        }
-    }
-
-    // The tiles along a line on screen, the part of it inside the frame.
-    void MarkOutlineSegment(Vector2 a, Vector2 b) {
-        const Vector2 low(-outlineReach), high(float(tileColumns * kOutlineTile) + outlineReach,
-                                               float(tileRows * kOutlineTile) + outlineReach);
-        float t0 = 0.0f, t1 = 1.0f;
-        const Vector2 d = b - a;
-        for (int axis = 0; axis < 2; ++axis) {
-            if (std::abs(d[axis]) < 1e-6f) {
-                if (a[axis] < low[axis] || a[axis] > high[axis]) return;
-                continue;
-            }
-            float ta = (low[axis] - a[axis]) / d[axis], tb = (high[axis] - a[axis]) / d[axis];
-            if (ta > tb) std::swap(ta, tb);
-            t0 = std::max(t0, ta);
-            t1 = std::min(t1, tb);
-            if (t0 > t1) return;
-        }
-        // Row by row of tiles: the stretch of the line within the row's band.
-        const Vector2 from = a + d * t0, to = a + d * t1;
-        const float top = std::max(from.y, to.y) + outlineReach,
-                    bottom = std::min(from.y, to.y) - outlineReach;
-        const int y0 = std::max(0, static_cast<int>(std::floor(bottom / kOutlineTile)));
-        const int y1 = std::min(tileRows - 1, static_cast<int>(std::floor(top / kOutlineTile)));
-        for (int y = y0; y <= y1; ++y) {
-            const float bandLow = float(y * kOutlineTile) - outlineReach;
-            const float bandHigh = float((y + 1) * kOutlineTile) + outlineReach;
-            float u0 = 0.0f, u1 = 1.0f;  // the part of from..to inside the band
-            const float dy = to.y - from.y;
-            if (std::abs(dy) > 1e-6f) {
-                float ua = (bandLow - from.y) / dy, ub = (bandHigh - from.y) / dy;
-                if (ua > ub) std::swap(ua, ub);
-                u0 = std::max(u0, ua);
-                u1 = std::min(u1, ub);
-                if (u0 > u1) continue;
-            }
-            const float xa = from.x + (to.x - from.x) * u0, xb = from.x + (to.x - from.x) * u1;
-            const int x0 =
-                std::max(0, static_cast<int>(std::floor((std::min(xa, xb) - outlineReach) / kOutlineTile)));
-            const int x1 =
-                std::min(tileColumns - 1,
-                         static_cast<int>(std::floor((std::max(xa, xb) + outlineReach) / kOutlineTile)));
-            for (int x = x0; x <= x1; ++x) outlineTiles[static_cast<std::size_t>(y * tileColumns + x)] = 1;
-        }
-    }
-
-    // An opaque copy in view: its outline lies on its box's picture. A thin one (a floor, a rug:
-    // its box a twentieth as deep as it is wide, and that depth a few pixels on screen) has none
-    // inside: only its edges count.
-    void MarkOutlineArea(const Bounds& box) {
-        if (outlineEverywhere) return;
-        Vector2 corners[8];
-        Vector2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-            const Vector4 clip = tileProjection * Vector4(box.center + box.extents * sign, 1.0f);
-            if (clip.w <= 1e-6f) {  // reaches behind a perspective camera: look everywhere
-                outlineEverywhere = true;
-                return;
-            }
-            corners[i] = Vector2(clip) / clip.w;
-            low = glm::min(low, corners[i]);
-            high = glm::max(high, corners[i]);
-        }
-        const Vector3 size = box.Size();
-        const int thinAxis = size.x <= size.y ? (size.x <= size.z ? 0 : 2) : (size.y <= size.z ? 1 : 2);
-        const int bit = 1 << thinAxis;
-        if (IsFlat(box) && flatInsideIsPlain[thinAxis]) {
-            float depth = 0.0f;
-            for (int i = 0; i < 8; ++i) depth = std::max(depth, glm::length(corners[i] - corners[i ^ bit]));
-            if (depth <= outlineReach) {
-                for (int i = 0; i < 8; ++i) {
-                    for (int axis = 0; axis < 3; ++axis) {
-                        if (!(i & (1 << axis))) MarkOutlineSegment(corners[i], corners[i | (1 << axis)]);
-                    }
-                }
-                return;
-            }
-        }
-        MarkOutlineRect(low, high);
+        OutlineTiles::View view;
+        view.viewProj = viewProj;
+        view.orthographic = camera.orthographic;
+        view.orthographicSize = camera.orthographicSize;
+        view.forward = eye->Forward();
+        view.right = eye->Right();
+        view.up = eye->Up();
+        outlineTiles.Begin(view, OutlineStep(look.outlineWidth, h), !look.outlineAreasOnly || !look.outlines,
+                           w, h);
     }
 
     // The object tree a thing's blob belongs to: its root's, or, under a root that only gathers
@@ -794,7 +374,7 @@ struct GlRenderer::Impl {
     }
 
     void UploadInstances() {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, meshes.InstanceBuffer());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
@@ -820,7 +400,7 @@ struct GlRenderer::Impl {
             const MeshDraw& first = draws[i];
             GpuMesh* gpu = MeshFor(*first.mesh);
             const MaterialState& state = StateOf(*first.material);
-            const GLuint program = MeshProgram(state.Variant());
+            const GLuint program = programs.MeshProgram(state.Variant());
             if (meshProgram != program) {
                 meshProgram = program;
                 glUseProgram(meshProgram);
@@ -833,7 +413,7 @@ struct GlRenderer::Impl {
                 bound = first.material;
             }
             glBindVertexArray(gpu->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            glBindBuffer(GL_ARRAY_BUFFER, meshes.InstanceBuffer());
             const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
             const std::size_t base = i * sizeof(InstanceData);
             for (int c = 0; c < 4; ++c) {
@@ -863,7 +443,7 @@ struct GlRenderer::Impl {
     // the textured quad shader).
     void DrawQuads(const Matrix4x4& matrix, GLuint texture, GLuint program = 0) {
         if (quadIndices.empty()) return;
-        if (!program) program = quadProgram;
+        if (!program) program = programs.quadProgram;
         glUseProgram(program);
         glUniformMatrix4fv(Uniform(program, "uMatrix"), 1, GL_FALSE, &matrix[0][0]);
         glUniform1i(Uniform(program, "uTexture"), 0);
@@ -930,7 +510,7 @@ struct GlRenderer::Impl {
         glPolygonOffset(-1.0f, -4.0f);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        DrawQuads(viewProj, whiteTexture, shadowProgram);
+        DrawQuads(viewProj, textures.White(), programs.shadowProgram);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -942,8 +522,8 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const bool outlined = look.outlines && camera;
-        const GLuint plain = compositePrograms[0];
-        const GLuint outline = outlined ? compositePrograms[camera->orthographic ? 1 : 2] : 0;
+        const GLuint plain = programs.compositePrograms[0];
+        const GLuint outline = outlined ? programs.compositePrograms[camera->orthographic ? 1 : 2] : 0;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, colorTexture);
         for (GLuint program : {plain, outline}) {
@@ -956,7 +536,7 @@ struct GlRenderer::Impl {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, depthTexture);
             glUniform1i(Uniform(outline, "uDepth"), 1);
-            glUniform1i(Uniform(outline, "uStep"), OutlineStep(look, h));
+            glUniform1i(Uniform(outline, "uStep"), OutlineStep(look.outlineWidth, h));
             glUniform4f(Uniform(outline, "uOutlineColor"), look.outlineColor.r, look.outlineColor.g,
                         look.outlineColor.b, look.outlineColor.a);
             glUniform2f(Uniform(outline, "uNearFar"), camera->nearClipPlane, camera->farClipPlane);
@@ -976,51 +556,22 @@ struct GlRenderer::Impl {
             const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
             AddQuad(corners, uv, white);
         };
-        if (!outlined || outlineEverywhere) {
+        if (!outlined || outlineTiles.Everywhere()) {
             stats.outlineShare = outlined ? 1.0f : 0.0f;
             addRect(0, 0, float(w), float(h));
             DrawQuads(pixels, colorTexture, outlined ? outline : plain);
         } else {
-            // Runs of tiles along each row, looked at or copied; a run just like one in the row
-            // below grows that rectangle instead of starting one.
-            struct Run {
-                int x0, x1, y0, y1;
-                std::uint8_t marked;
-            };
-            std::vector<Run> open, next, done[2];
-            int marked = 0;
-            for (int y = 0; y < tileRows; ++y) {
-                const std::uint8_t* row = &outlineTiles[static_cast<std::size_t>(y * tileColumns)];
-                next.clear();
-                std::size_t below = 0;
-                for (int x = 0; x < tileColumns;) {
-                    int end = x + 1;
-                    while (end < tileColumns && row[end] == row[x]) ++end;
-                    if (row[x]) marked += end - x;
-                    for (; below < open.size() && open[below].x0 < x; ++below) {
-                        done[open[below].marked].push_back(open[below]);
-                    }
-                    if (below < open.size() && open[below].x0 == x && open[below].x1 == end &&
-                        open[below].marked == row[x]) {
-                        next.push_back(open[below++]);
-                        next.back().y1 = y + 1;
-                    } else {
-                        next.push_back({x, end, y, y + 1, row[x]});
-                    }
-                    x = end;
-                }
-                for (; below < open.size(); ++below) done[open[below].marked].push_back(open[below]);
-                std::swap(open, next);
-            }
-            for (const Run& run : open) done[run.marked].push_back(run);
+            // The plain tiles copied, then the marked ones looked at, in rectangles.
+            const OutlineTiles::Split split = outlineTiles.Rectangles();
             for (int pass = 0; pass < 2; ++pass) {
-                for (const Run& run : done[pass]) {
-                    addRect(float(run.x0 * kOutlineTile), float(run.y0 * kOutlineTile),
-                            float(run.x1 * kOutlineTile), float(run.y1 * kOutlineTile));
+                for (const OutlineTiles::Rect& run : pass ? split.marked : split.plain) {
+                    addRect(float(run.x0 * OutlineTiles::kTile), float(run.y0 * OutlineTiles::kTile),
+                            float(run.x1 * OutlineTiles::kTile), float(run.y1 * OutlineTiles::kTile));
                 }
                 DrawQuads(pixels, colorTexture, pass ? outline : plain);
             }
-            stats.outlineShare = float(marked) / float(std::max(1, tileColumns * tileRows));
+            stats.outlineShare =
+                float(split.markedTiles) / float(std::max(1, outlineTiles.Columns() * outlineTiles.Rows()));
         }
         for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
             glActiveTexture(unit);
@@ -1217,6 +768,8 @@ struct GlRenderer::Impl {
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        stats.meshUploads = meshes.Uploads();
+        stats.textureUploads = textures.Uploads();
         if (frame % 60 == 0) Evict();
     }
 };

@@ -170,4 +170,69 @@ TEST(JsonWriterTest, TheWriterPutsCommasAndNothingElseBetweenValues) {
     EXPECT_EQ(writer.Take(), R"({"a":[[],-5,18446744073709551615,{}],"b":{"x":[1.50,null]}})");
 }
 
+// For people: members and entries a line each, two spaces a level, ": " after keys; empty
+// containers stay "[]"; a one-line container (and all inside it) keeps its members on its line.
+TEST(JsonWriterTest, IndentedTextPutsEachMemberOnItsLineAndOneLineRowsOnOne) {
+    JsonWriter writer(2);
+    writer.BeginObject();
+    writer.Key("seed");
+    writer.Int(3);
+    writer.Key("empty");
+    writer.BeginArray();
+    writer.EndArray();
+    writer.Key("rows");
+    writer.BeginArray();
+    for (int i = 0; i < 2; ++i) {
+        writer.BeginObject(true);
+        writer.Key("at");
+        writer.Fixed(10.0 * i, 2);
+        writer.Key("list");
+        writer.BeginArray();
+        writer.Int(i);
+        writer.Int(i + 1);
+        writer.EndArray();
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.Key("totals");
+    writer.BeginObject();
+    writer.Key("cleared");
+    writer.Bool(false);
+    writer.EndObject();
+    writer.EndObject();
+    EXPECT_EQ(writer.Take(), "{\n"
+                             "  \"seed\": 3,\n"
+                             "  \"empty\": [],\n"
+                             "  \"rows\": [\n"
+                             "    {\"at\": 0.00, \"list\": [0, 1]},\n"
+                             "    {\"at\": 10.00, \"list\": [1, 2]}\n"
+                             "  ],\n"
+                             "  \"totals\": {\n"
+                             "    \"cleared\": false\n"
+                             "  }\n"
+                             "}");
+}
+
+// Fixed decimals round the double's exact value, whatever the locale, and read back as the
+// number written; what has no JSON form is refused as for Double.
+TEST(JsonWriterTest, FixedDecimalsRoundTheExactValue) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {36.48333, 2, "36.48"}, {0.0, 2, "0.00"},     {2.5, 0, "2"},   {0.125, 2, "0.12"},
+        {0.1251, 2, "0.13"},    {-1.005, 2, "-1.00"}, {1234.5678, 4, "1234.5678"},
+    };
+    for (const Case& c : cases) {
+        JsonWriter writer;
+        writer.Fixed(c.value, c.decimals);
+        EXPECT_EQ(writer.Take(), c.text) << c.value;
+    }
+    JsonWriter writer;
+    writer.BeginObject();
+    writer.Key("at");
+    EXPECT_THROW(writer.Fixed(std::nan(""), 2), JsonError);
+}
+
 }  // namespace
