@@ -21,6 +21,8 @@ void CameraBrain::OnDisable() {
     }
 }
 
+VirtualCamera* CameraBrain::LiveCamera() const { return _live.Get(); }
+
 float CameraBrain::BlendProgress() const {
     if (!_blending || _blend.seconds <= 0.0f) return 1.0f;
     return std::clamp(_blendTime / _blend.seconds, 0.0f, 1.0f);
