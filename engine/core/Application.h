@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -33,16 +32,19 @@ public:
     static const std::optional<std::string>& FatalError();
     static void ClearFatalError();
 
+    // Folders are plain strings here, so that every file which asks whether this is a
+    // development build does not parse <filesystem>; a std::filesystem::path converts both ways.
+    //
     // Where saves live (the command line's --data-dir, else the user's data directory).
-    static const std::filesystem::path& PersistentDataPath();
-    static void SetPersistentDataPath(std::filesystem::path path);
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
     // Where the game's assets are read from.
-    static const std::filesystem::path& AssetsPath();
-    static void SetAssetsPath(std::filesystem::path path);
+    static const std::string& AssetsPath();
+    static void SetAssetsPath(std::string path);
 
     // The user's data directory for the game: $XDG_DATA_HOME/motel, else ~/.local/share/motel,
     // else ./motel-data when there is no home.
-    static std::filesystem::path DefaultDataPath();
+    static std::string DefaultDataPath();
 };
 
 }  // namespace engine
