@@ -24,7 +24,7 @@ public:
     // The running engine's audio, if it started.
     static AudioSystem* Find();
     // Starts the running engine's audio on `output`. Asking again for the output it already
-    // runs on gives the running one; asking for another is a programming error (logic_error),
+    // runs on gives the running one; asking for another is a broken contract (MisuseError),
     // since sources hold voices of the output they started on.
     static AudioSystem& Start(AudioOutput output);
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/Application.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,7 +27,7 @@ Engine::Engine(EngineSettings settings)
     : _settings(std::move(settings)),
       _fixedDeltaTime(_settings.fixedDeltaTime),
       _maximumDeltaTime(_settings.maximumDeltaTime) {
-    if (g_current) throw std::logic_error("an engine is already running; only one may run at a time");
+    if (g_current) Misuse("an engine is already running; only one may run at a time");
     if (!_settings.clock) _settings.clock = std::make_shared<SystemClock>();
     if (_fixedDeltaTime <= 0.0f) _fixedDeltaTime = 0.02f;
     if (_maximumDeltaTime < _fixedDeltaTime) _maximumDeltaTime = _fixedDeltaTime;
@@ -43,7 +44,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine is running");
+    if (!g_current) Misuse("no engine is running");
     return *g_current;
 }
 
