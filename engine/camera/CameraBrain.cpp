@@ -23,11 +23,6 @@ void CameraBrain::OnDisable() {
 
 VirtualCamera* CameraBrain::LiveCamera() const { return _live.Get(); }
 
-float CameraBrain::BlendProgress() const {
-    if (!_blending || _blend.seconds <= 0.0f) return 1.0f;
-    return std::clamp(_blendTime / _blend.seconds, 0.0f, 1.0f);
-}
-
 CameraBrain::State CameraBrain::StateOf(const VirtualCamera& camera) {
     return {camera.StatePosition(), camera.StateRotation(), camera.lens.orthographicSize,
             camera.lens.fieldOfView};

@@ -16,10 +16,6 @@ public:
         return false;
 #endif
     }
-    // There is no editor: the game always runs as a built program.
-    static constexpr bool IsEditor() {
-        return false;
-    }
 
     // Asks the running engine to stop after the current frame; the main loop then quits.
     static void Quit();
@@ -32,8 +28,8 @@ public:
     static const std::optional<std::string>& FatalError();
     static void ClearFatalError();
 
-    // Folders are plain strings here, so that every file which asks whether this is a
-    // development build does not parse <filesystem>; a std::filesystem::path converts both ways.
+    // Folders are plain strings here: the engine core, which nearly every file includes, then
+    // does not bring in <filesystem>. A std::filesystem::path converts to and from them.
     //
     // Where saves live (the command line's --data-dir, else the user's data directory).
     static const std::string& PersistentDataPath();

@@ -24,12 +24,6 @@ bool Bounds::Contains(const Vector3& point) const {
            point.z <= max.z;
 }
 
-bool Bounds::Intersects(const Bounds& other) const {
-    const Vector3 d = glm::abs(center - other.center);
-    const Vector3 reach = extents + other.extents;
-    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
-}
-
 Bounds Bounds::Transformed(const Matrix4x4& matrix) const {
     // The new half-size is the old one through the absolute rotation-and-scale part: the box's
     // corners then need not be visited one by one.

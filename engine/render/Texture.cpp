@@ -50,9 +50,4 @@ void Texture::SetPixel(int x, int y, const Color32& color) {
     _version = NextChangeStamp();
 }
 
-void Texture::ReleasePixels() {
-    _pixels.clear();
-    _pixels.shrink_to_fit();
-}
-
 }  // namespace engine

@@ -36,8 +36,6 @@ public:
     // Throws ArgumentOutOfRangeException("x" / "y") outside the picture.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color32& color);
-    // Drops the pixels, keeping the size (after the drawer has uploaded them).
-    void ReleasePixels();
 
     // Changes on every pixel edit, as Mesh::Version does.
     std::uint64_t Version() const { return _version; }
