@@ -76,7 +76,13 @@ const engine::Template& RequiredTemplate(const engine::Template& value, const ch
 template <class T>
 T& ComponentOf(engine::GameObject* object, const char* what) {
     T* component = object ? object->GetComponent<T>() : nullptr;
-    if (!component) engine::Misuse(std::string(what) + " has no component the set-up needs");
+    if (!component) {
+        // Appended, not `std::string(what) + "..."`: GCC 12 with the precompiled header takes that
+        // temporary for an array it writes past (a false -Warray-bounds).
+        std::string message = what;
+        message += " has no component the set-up needs";
+        engine::Misuse(message);
+    }
     return *component;
 }
 
