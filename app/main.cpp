@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
     }
     const ThrowawayDataDir throwaway(options);
     engine::Application::SetPersistentDataPath(
-        options.dataDir.empty() ? engine::Application::DefaultDataPath() : options.dataDir);
+        options.dataDir.empty() ? engine::Application::DefaultDataPath() : options.dataDir.string());
 
     if (prefsTool) return RunPrefsTool(options);
 

@@ -85,9 +85,6 @@ public:
 
         void Apply(engine::Animator& animator, float deltaTime) override;
 
-        // Where the walk cycle is, in radians.
-        float WalkPhase() const { return _walkPhase; }
-
     private:
         PoseState Target(engine::Animator& animator) const;
 

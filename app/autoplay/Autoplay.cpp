@@ -12,6 +12,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -62,7 +63,7 @@ Autoplay& Autoplay::Add(engine::Engine& engine, std::uint32_t seed) {
 
 Autoplay& Autoplay::Get() {
     if (Autoplay* bot = Find()) return *bot;
-    throw std::logic_error("the bot is added by the set-up code (Autoplay::Add) before it is used");
+    engine::Misuse("the bot is added by the set-up code (Autoplay::Add) before it is used");
 }
 
 Autoplay* Autoplay::Find() {

@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subsystem.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "game/core/ItemType.h"
 #include "game/shop/GameShopPanel.h"
 

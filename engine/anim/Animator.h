@@ -64,7 +64,6 @@ public:
     bool ConsumeTrigger(int id);
 
     void SetPoseDriver(std::shared_ptr<PoseDriver> driver) { _driver = std::move(driver); }
-    PoseDriver* GetPoseDriver() const { return _driver.get(); }
 
 protected:
     void LateUpdate() override;

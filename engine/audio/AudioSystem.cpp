@@ -7,6 +7,7 @@
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -53,7 +54,7 @@ AudioSystem* AudioSystem::Find() {
 AudioSystem& AudioSystem::Add(Engine& engine, AudioOutput output) {
     if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) {
         if (audio->Requested() != output) {
-            throw std::logic_error(std::string("the audio already runs on the ") +
+            Misuse(std::string("the audio already runs on the ") +
                                    AudioOutputName(audio->Requested()) + " output; it cannot switch to the " +
                                    AudioOutputName(output) + " output");
         }

@@ -27,7 +27,7 @@ public:
     // The running engine's audio, if it started (null while no engine runs).
     static AudioSystem* Find();
     // Starts the engine's audio on `output`. Asking again for the output it already runs on
-    // gives the running one; asking for another is a programming error (logic_error), since
+    // gives the running one; asking for another is a broken contract (MisuseError), since
     // sources hold voices of the output they started on.
     static AudioSystem& Add(Engine& engine, AudioOutput output);
 

@@ -19,10 +19,7 @@ void CameraBrain::OnDisable() {
     if (auto* system = CameraSystem::Find()) system->Unregister(this);
 }
 
-float CameraBrain::BlendProgress() const {
-    if (!_blending || _blend.seconds <= 0.0f) return 1.0f;
-    return std::clamp(_blendTime / _blend.seconds, 0.0f, 1.0f);
-}
+VirtualCamera* CameraBrain::LiveCamera() const { return _live.Get(); }
 
 CameraBrain::State CameraBrain::StateOf(const VirtualCamera& camera) {
     return {camera.StatePosition(), camera.StateRotation(), camera.lens.orthographicSize,

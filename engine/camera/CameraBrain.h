@@ -24,10 +24,8 @@ public:
 
     Blend defaultBlend;
 
-    VirtualCamera* LiveCamera() const { return _live.Get(); }
+    VirtualCamera* LiveCamera() const;
     bool IsBlending() const { return _blending; }
-    // 0 at the start of the running blend, 1 at its end (1 when not blending).
-    float BlendProgress() const;
 
     // The brain's step (called by CameraSystem).
     void UpdateBrain(float deltaTime);

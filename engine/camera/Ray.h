@@ -8,8 +8,6 @@ namespace engine {
 struct Ray {
     Vector3 origin{0.0f};
     Vector3 direction{0.0f, 0.0f, 1.0f};
-
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace engine

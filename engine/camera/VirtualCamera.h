@@ -42,8 +42,6 @@ public:
     static VirtualCamera* FindLive();
     static const std::vector<VirtualCamera*>& AllEnabled();
 
-    // Jumps to its follow place on the next update, without damping (after a teleport).
-    void SnapToTarget() { _snap = true; }
     // Follows its target by one step of `deltaTime` seconds; the camera brain calls it every
     // frame after LateUpdate for every enabled virtual camera.
     void UpdateFollow(float deltaTime);

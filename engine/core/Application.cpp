@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,13 +9,13 @@
 namespace engine {
 namespace {
 
-std::filesystem::path& DataPath() {
-    static std::filesystem::path path = Application::DefaultDataPath();
+std::string& DataPath() {
+    static std::string path = Application::DefaultDataPath();
     return path;
 }
 
-std::filesystem::path& Assets() {
-    static std::filesystem::path path = "assets";
+std::string& Assets() {
+    static std::string path = "assets";
     return path;
 }
 
@@ -43,26 +44,26 @@ void Application::Quit() {
     if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();
 }
 
-const std::filesystem::path& Application::PersistentDataPath() {
+const std::string& Application::PersistentDataPath() {
     return DataPath();
 }
-void Application::SetPersistentDataPath(std::filesystem::path path) {
+void Application::SetPersistentDataPath(std::string path) {
     DataPath() = std::move(path);
 }
-const std::filesystem::path& Application::AssetsPath() {
+const std::string& Application::AssetsPath() {
     return Assets();
 }
-void Application::SetAssetsPath(std::filesystem::path path) {
+void Application::SetAssetsPath(std::string path) {
     Assets() = std::move(path);
 }
 
-std::filesystem::path Application::DefaultDataPath() {
+std::string Application::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "motel";
+        return (std::filesystem::path(xdg) / "motel").string();
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "motel";
+        return (std::filesystem::path(home) / ".local" / "share" / "motel").string();
     }
-    return std::filesystem::current_path() / "motel-data";
+    return (std::filesystem::current_path() / "motel-data").string();
 }
 
 }  // namespace engine

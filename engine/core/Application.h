@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,10 +16,6 @@ public:
         return false;
 #endif
     }
-    // There is no editor: the game always runs as a built program.
-    static constexpr bool IsEditor() {
-        return false;
-    }
 
     // Asks the running engine to stop after the current frame; the main loop then quits.
     static void Quit();
@@ -33,16 +28,19 @@ public:
     static const std::optional<std::string>& FatalError();
     static void ClearFatalError();
 
+    // Folders are plain strings here: the engine core, which nearly every file includes, then
+    // does not bring in <filesystem>. A std::filesystem::path converts to and from them.
+    //
     // Where saves live (the command line's --data-dir, else the user's data directory).
-    static const std::filesystem::path& PersistentDataPath();
-    static void SetPersistentDataPath(std::filesystem::path path);
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
     // Where the game's assets are read from.
-    static const std::filesystem::path& AssetsPath();
-    static void SetAssetsPath(std::filesystem::path path);
+    static const std::string& AssetsPath();
+    static void SetAssetsPath(std::string path);
 
     // The user's data directory for the game: $XDG_DATA_HOME/motel, else ~/.local/share/motel,
     // else ./motel-data when there is no home.
-    static std::filesystem::path DefaultDataPath();
+    static std::string DefaultDataPath();
 };
 
 }  // namespace engine

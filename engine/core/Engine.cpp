@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/core/Application.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,7 +28,7 @@ Engine::Engine(EngineSettings settings)
     : _settings(std::move(settings)),
       _fixedDeltaTime(_settings.fixedDeltaTime),
       _maximumDeltaTime(_settings.maximumDeltaTime) {
-    if (g_current) throw std::logic_error("an engine is already running; only one may run at a time");
+    if (g_current) Misuse("an engine is already running; only one may run at a time");
     if (!_settings.clock) _settings.clock = std::make_shared<SystemClock>();
     if (_fixedDeltaTime <= 0.0f) _fixedDeltaTime = 0.02f;
     if (_maximumDeltaTime < _fixedDeltaTime) _maximumDeltaTime = _fixedDeltaTime;
@@ -47,10 +48,10 @@ Engine::~Engine() {
 
 void Engine::PlaceSubsystem(SubsystemSlot slot, const std::type_info& type, std::unique_ptr<Subsystem> subsystem) {
     const auto index = static_cast<std::size_t>(slot);
-    if (index >= kSubsystemSlotCount) throw std::logic_error("a subsystem names no slot of the frame order");
+    if (index >= kSubsystemSlotCount) Misuse("a subsystem names no slot of the frame order");
     SubsystemEntry& entry = _subsystems[index];
     if (entry.subsystem) {
-        throw std::logic_error(std::string("the frame slot of ") + type.name() + " is already held by " +
+        Misuse(std::string("the frame slot of ") + type.name() + " is already held by " +
                                entry.type->name());
     }
     entry.subsystem = std::move(subsystem);
@@ -59,7 +60,7 @@ void Engine::PlaceSubsystem(SubsystemSlot slot, const std::type_info& type, std:
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine is running");
+    if (!g_current) Misuse("no engine is running");
     return *g_current;
 }
 

@@ -114,7 +114,6 @@ public:
     double RealtimeSinceStartup() const;
     std::int64_t FrameCount() const { return _frameCount; }
     bool InFixedStep() const { return _inFixedStep; }
-    bool InFrame() const { return _inFrame; }
 
     Scheduler& GetScheduler() { return _scheduler; }
     Clock& GetClock() const { return *_settings.clock; }

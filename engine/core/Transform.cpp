@@ -150,10 +150,6 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() {
-    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
-}
-
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* at = this; at; at = at->_parent) {
         if (at == ancestor) return true;

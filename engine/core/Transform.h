@@ -56,7 +56,6 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
     bool IsChildOf(const Transform* ancestor) const;
 
     // Turns the object so its forward points at `worldPoint`, with its up towards `worldUp`.

@@ -54,8 +54,6 @@ public:
     // increasing order.
     std::vector<PointerEvent> TakeFrame(std::int64_t frame);
     bool Finished() const { return _next >= _entries.size(); }
-    // The last frame with an event (0 for an empty recording).
-    std::int64_t LastFrame() const { return _entries.empty() ? 0 : _entries.back().frame; }
 
     const std::vector<Entry>& Entries() const { return _entries; }
     int ScreenWidth() const { return _screenWidth; }

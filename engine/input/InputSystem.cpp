@@ -112,10 +112,6 @@ void InputSystem::StartReplay(InputReplayer replay) {
     _replayedFrames = 0;
 }
 
-void InputSystem::StopReplay() {
-    _replay.reset();
-}
-
 void InputSystem::EarlyUpdate() {
     BeginFrame();
     if (_replay) {

@@ -74,7 +74,6 @@ public:
     // Anything already queued is dropped.
     void StartReplay(const std::filesystem::path& file);
     void StartReplay(InputReplayer replay);
-    void StopReplay();
     bool IsReplaying() const { return _replay.has_value(); }
     // The running replay; none when there is none.
     const InputReplayer* Replay() const { return _replay ? &*_replay : nullptr; }

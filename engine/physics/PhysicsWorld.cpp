@@ -746,11 +746,6 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return !_impl->Collides(layer1, layer2);
 }
 
-std::uint32_t PhysicsWorld::CollisionMask(int layer) const {
-    CheckLayer(layer, "layer");
-    return _impl->collides[layer];
-}
-
 Vector3 PhysicsWorld::Gravity() const {
     return _impl->gravity;
 }

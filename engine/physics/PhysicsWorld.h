@@ -43,8 +43,6 @@ public:
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
-    // Bit i set: `layer` collides with layer i.
-    std::uint32_t CollisionMask(int layer) const;
 
     Vector3 Gravity() const;
     void SetGravity(const Vector3& gravity);

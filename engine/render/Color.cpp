@@ -23,8 +23,4 @@ Color32 ToColor32(const Color& color) {
     return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
 }
 
-Color ToColor(const Color32& color) {
-    return {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
-}
-
 }  // namespace engine

@@ -45,6 +45,5 @@ struct Color32 {
 
 // Channels clamped to [0, 1] and rounded to the nearest step.
 Color32 ToColor32(const Color& color);
-Color ToColor(const Color32& color);
 
 }  // namespace engine

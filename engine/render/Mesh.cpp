@@ -64,7 +64,7 @@ void Mesh::Clear() {
 template <class T>
 void Mesh::CheckLength(const std::vector<T>& values, const char* array) const {
     if (values.empty() || values.size() == _vertices.size()) return;
-    throw std::invalid_argument(std::string(array) + ": " + std::to_string(values.size()) + " values for " +
+    Misuse(std::string(array) + ": " + std::to_string(values.size()) + " values for " +
                                 std::to_string(_vertices.size()) + " vertices" +
                                 (name.empty() ? "" : " of mesh '" + name + "'"));
 }
@@ -74,7 +74,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
         for (std::size_t s = 0; s < _subMeshes.size(); ++s) {
             for (std::uint32_t index : _subMeshes[s].indices) {
                 if (index < vertices.size()) continue;
-                throw std::invalid_argument("vertices: sub-mesh " + std::to_string(s) +
+                Misuse("vertices: sub-mesh " + std::to_string(s) +
                                             " still uses vertex " + std::to_string(index) +
                                             ", past the new count " + std::to_string(vertices.size()) +
                                             " (Clear the mesh first)");
@@ -151,12 +151,12 @@ void Mesh::SetIndices(std::vector<std::uint32_t> indices, int subMesh, MeshTopol
     SubMeshAt(subMesh);
     const std::size_t corners = topology == MeshTopology::Triangles ? 3 : 2;
     if (indices.size() % corners != 0) {
-        throw std::invalid_argument("indices: " + std::to_string(indices.size()) +
+        Misuse("indices: " + std::to_string(indices.size()) +
                                     " indices do not make whole " + (corners == 3 ? "triangles" : "lines"));
     }
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] < _vertices.size()) continue;
-        throw std::invalid_argument("indices: index " + std::to_string(indices[i]) + " at " +
+        Misuse("indices: index " + std::to_string(indices[i]) + " at " +
                                     std::to_string(i) + " of sub-mesh " + std::to_string(subMesh) +
                                     " is past the " + std::to_string(_vertices.size()) + " vertices");
     }
@@ -221,8 +221,8 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateTangents() {
-    if (_normals.empty()) throw std::logic_error("RecalculateTangents needs normals on mesh '" + name + "'");
-    if (_uv.empty()) throw std::logic_error("RecalculateTangents needs uv on mesh '" + name + "'");
+    if (_normals.empty()) Misuse("RecalculateTangents needs normals on mesh '" + name + "'");
+    if (_uv.empty()) Misuse("RecalculateTangents needs uv on mesh '" + name + "'");
     std::vector<Vector3> tan1(_vertices.size(), Vector3(0.0f));
     std::vector<Vector3> tan2(_vertices.size(), Vector3(0.0f));
     for (const SubMesh& subMesh : _subMeshes) {

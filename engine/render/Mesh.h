@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/ChangeStamp.h"
 #include "engine/render/Color.h"
 
@@ -19,7 +19,7 @@ enum class MeshTopology { Triangles, Lines };
 // Geometry shared between objects (held as std::shared_ptr<Mesh>): positions with optional
 // per-vertex normals, tangents, two uv sets and colours, and one index list per sub-mesh (one
 // material each). Every optional array is either empty or as long as the vertices; setters
-// check that and throw std::invalid_argument naming the array. Indices are 32-bit. A
+// check that and throw MisuseError naming the array. Indices are 32-bit. A
 // triangle (a, b, c) faces the way cross(b - a, c - a) points; RecalculateNormals and the
 // primitive shapes hold to that, and the drawer culls the other side.
 //
@@ -63,7 +63,7 @@ public:
     void SetSubMeshCount(int count);
     const std::vector<std::uint32_t>& GetIndices(int subMesh) const;
     MeshTopology GetTopology(int subMesh) const;
-    // Throws std::invalid_argument for an index past the vertices, or a triangle list whose
+    // Throws MisuseError for an index past the vertices, or a triangle list whose
     // length is not a multiple of three; ArgumentOutOfRangeException("subMesh") for a
     // sub-mesh that does not exist.
     void SetIndices(std::vector<std::uint32_t> indices, int subMesh = 0,

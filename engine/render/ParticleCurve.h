@@ -45,7 +45,6 @@ struct FloatRange {
     FloatRange(float constant) : min(constant), max(constant) {}  // NOLINT: a constant reads naturally
     FloatRange(float low, float high) : min(low), max(high) {}
 
-    bool IsConstant() const { return min == max; }
     // `t` in [0, 1] picks between min and max.
     float At(float t) const { return min + (max - min) * t; }
 };
@@ -58,7 +57,6 @@ struct ColorRange {
     ColorRange(const Color& constant) : min(constant), max(constant) {}  // NOLINT
     ColorRange(const Color& low, const Color& high) : min(low), max(high) {}
 
-    bool IsConstant() const { return min == max; }
     Color At(float t) const { return Lerp(min, max, t); }
 };
 

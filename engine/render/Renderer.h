@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -37,8 +37,6 @@ public:
     std::shared_ptr<Material> GetMaterial();
     // The same for every slot.
     const std::vector<std::shared_ptr<Material>>& GetMaterials();
-    // Same as SetSharedMaterial: the object uses what it is given.
-    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
 
     // The world-space box around what is drawn (zero size at the object's position when there
     // is nothing to draw).

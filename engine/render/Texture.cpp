@@ -10,7 +10,7 @@ namespace engine {
 Texture::Texture(std::string name, int width, int height)
     : name(std::move(name)), _width(width), _height(height), _version(NextChangeStamp()) {
     if (width < 0 || height < 0) {
-        throw std::invalid_argument("texture '" + this->name + "': size " + std::to_string(width) + " x " +
+        Misuse("texture '" + this->name + "': size " + std::to_string(width) + " x " +
                                     std::to_string(height));
     }
 }
@@ -18,7 +18,7 @@ Texture::Texture(std::string name, int width, int height)
 void Texture::SetPixels(std::vector<Color32> pixels) {
     const std::size_t expected = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
     if (pixels.size() != expected) {
-        throw std::invalid_argument("pixels: " + std::to_string(pixels.size()) + " for texture '" + name +
+        Misuse("pixels: " + std::to_string(pixels.size()) + " for texture '" + name +
                                     "' of " + std::to_string(_width) + " x " + std::to_string(_height));
     }
     _pixels = std::move(pixels);
@@ -48,11 +48,6 @@ void Texture::SetPixel(int x, int y, const Color32& color) {
     _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)] =
         color;
     _version = NextChangeStamp();
-}
-
-void Texture::ReleasePixels() {
-    _pixels.clear();
-    _pixels.shrink_to_fit();
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ enum class TextureWrapMode { Repeat, Clamp };
 class Texture {
 public:
     Texture() = default;
-    // Throws std::invalid_argument for a negative size.
+    // Throws MisuseError for a negative size.
     Texture(std::string name, int width, int height);
 
     std::string name;
@@ -29,15 +29,13 @@ public:
     int Height() const { return _height; }
     bool HasPixels() const { return !_pixels.empty(); }
     const std::vector<Color32>& Pixels() const { return _pixels; }
-    // Throws std::invalid_argument naming "pixels" unless there are exactly width x height.
+    // Throws MisuseError naming "pixels" unless there are exactly width x height.
     void SetPixels(std::vector<Color32> pixels);
     // Fills the whole picture with one colour (allocating the pixels if there were none).
     void Fill(const Color32& color);
     // Throws ArgumentOutOfRangeException("x" / "y") outside the picture.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color32& color);
-    // Drops the pixels, keeping the size (after the drawer has uploaded them).
-    void ReleasePixels();
 
     // Changes on every pixel edit, as Mesh::Version does.
     std::uint64_t Version() const { return _version; }

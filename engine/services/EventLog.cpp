@@ -70,7 +70,7 @@ std::string AppendLine(const fs::path& file, std::string_view line) {
 }  // namespace
 
 fs::path EventLog::FilePath() {
-    return Application::PersistentDataPath() / kFileName;
+    return std::filesystem::path(Application::PersistentDataPath()) / kFileName;
 }
 
 bool EventLog::Append(std::string_view kind, const std::function<void(JsonWriter&)>& members) {

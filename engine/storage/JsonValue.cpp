@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Errors.h"
 #include "engine/storage/JsonWriter.h"
 
 namespace engine {
@@ -219,12 +220,12 @@ const JsonValue& JsonValue::At(std::size_t index, const JsonPath& path) const {
 }
 
 void JsonValue::Push(JsonValue value) {
-    assert(IsArray() && "Push on a JSON value that is not an array");
+    if (!IsArray()) Misuse("Push on a JSON value that is not an array");
     _items.push_back(std::move(value));
 }
 
 void JsonValue::Set(std::string key, JsonValue value) {
-    assert(IsObject() && "Set on a JSON value that is not an object");
+    if (!IsObject()) Misuse("Set on a JSON value that is not an object");
     for (auto it = _members.rbegin(); it != _members.rend(); ++it) {
         if (it->key == key) {
             it->value = std::move(value);

@@ -82,7 +82,7 @@ public:
     const JsonValue& At(std::size_t index, const JsonPath& path = {}) const;
 
     // Building: Push appends to an array, Set replaces the last member of that name or appends
-    // one. Both assert that this value is of the right type.
+    // one. Both throw MisuseError unless this value is of the right type.
     void Push(JsonValue value);
     void Set(std::string key, JsonValue value);
     // Removes every object member whose value is null, here and in every value below, so that

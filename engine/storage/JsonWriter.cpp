@@ -1,10 +1,10 @@
 #include "engine/storage/JsonWriter.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/storage/JsonError.h"
 #include "engine/storage/JsonUtf8.h"
@@ -41,13 +41,13 @@ void AppendShortest(std::string& out, F value) {
 
 void JsonWriter::BeforeValue() {
     if (_frames.empty()) {
-        assert(!_rootDone && "a JSON text holds one value; start another writer");
+        if (_rootDone) Misuse("a JSON text holds one value; start another writer");
         _rootDone = true;
         return;
     }
     Frame& frame = _frames.back();
     if (frame.isObject) {
-        assert(frame.keyPending && "a member of a JSON object needs its Key first");
+        if (!frame.keyPending) Misuse("a member of a JSON object needs its Key first");
         frame.keyPending = false;
     } else {
         if (frame.count > 0) _text += ',';
@@ -238,9 +238,9 @@ void JsonWriter::BeginObject(bool oneLine) {
 }
 
 void JsonWriter::Key(std::string_view key) {
-    assert(!_frames.empty() && _frames.back().isObject && "a JSON key outside an object");
+    if (_frames.empty() || !_frames.back().isObject) Misuse("a JSON key outside an object");
     Frame& frame = _frames.back();
-    assert(!frame.keyPending && "two JSON keys in a row");
+    if (frame.keyPending) Misuse("two JSON keys in a row");
     if (frame.count > 0) _text += ',';
     Separate(frame);
     ++frame.count;
@@ -251,8 +251,8 @@ void JsonWriter::Key(std::string_view key) {
 }
 
 void JsonWriter::EndObject() {
-    assert(!_frames.empty() && _frames.back().isObject && !_frames.back().keyPending &&
-           "EndObject without an open object, or after a key without its value");
+    if (_frames.empty() || !_frames.back().isObject || _frames.back().keyPending)
+        Misuse("EndObject without an open object, or after a key without its value");
     BeforeClose(_frames.back());
     _frames.pop_back();
     _text += '}';
@@ -263,7 +263,7 @@ void JsonWriter::BeginArray(bool oneLine) {
 }
 
 void JsonWriter::EndArray() {
-    assert(!_frames.empty() && !_frames.back().isObject && "EndArray without an open array");
+    if (_frames.empty() || _frames.back().isObject) Misuse("EndArray without an open array");
     BeforeClose(_frames.back());
     _frames.pop_back();
     _text += ']';

@@ -17,8 +17,8 @@ class JsonValue;
 // - strings with '"', '\' and control characters escaped, other UTF-8 as it is; bytes that
 //   are not UTF-8 are written as U+FFFD with a warning naming the field, so that what is
 //   saved can always be read back.
-// Putting a value where none may go (a second root, a member without a key) is a programming
-// error and asserts.
+// Putting a value where none may go (a second root, a member without a key) is a broken
+// contract: it throws MisuseError.
 //
 // For files people read (a report), it indents: with `indent` > 0 every member and entry goes
 // on a line of its own, that many spaces deeper than its container, a key followed by ": ". A

@@ -63,7 +63,7 @@ bool Prefs::HasUnsavedChanges() {
 }
 
 std::filesystem::path Prefs::DefaultFilePath() {
-    return Application::PersistentDataPath() / KeyValueStore::kFileName;
+    return std::filesystem::path(Application::PersistentDataPath()) / KeyValueStore::kFileName;
 }
 
 void Prefs::Open(std::filesystem::path file, KeyValueAccess access) {

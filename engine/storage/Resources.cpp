@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
                                                         std::initializer_list<std::string_view> extensions) {
     const std::filesystem::path relative{std::string(resourcePath)};
     if (!IsSafeResourcePath(relative)) return std::nullopt;
-    const std::filesystem::path base = Application::AssetsPath() / relative;
+    const std::filesystem::path base = std::filesystem::path(Application::AssetsPath()) / relative;
     for (std::string_view extension : extensions) {
         std::filesystem::path candidate = base;
         candidate += std::string(extension);

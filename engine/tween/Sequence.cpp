@@ -32,13 +32,6 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
-    if (auto* manager = TweenManager::Find()) {
-        manager->AddCallbackToSequence(_tween, TweenManager::Placement::Insert, time, std::move(callback));
-    }
-    return *this;
-}
-
 Sequence& Sequence::AppendInterval(float seconds) {
     if (auto* manager = TweenManager::Find()) manager->AddIntervalToSequence(_tween, seconds);
     return *this;

@@ -26,7 +26,6 @@ public:
     // At `time` seconds from the start of the timeline.
     Sequence& Insert(float time, Tween tween);
     Sequence& AppendCallback(std::function<void()> callback);
-    Sequence& InsertCallback(float time, std::function<void()> callback);
     Sequence& AppendInterval(float seconds);
 
     Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart) {

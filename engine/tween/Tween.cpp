@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenManager.h"
 
@@ -19,7 +20,7 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetLoops(int loops, LoopType loopType) {
     if (auto* manager = TweenManager::Find()) {
         if (auto* slot = manager->Resolve(*this)) {
-            if (slot->parent >= 0) throw std::logic_error("SetLoops: the tween is already in a sequence");
+            if (slot->parent >= 0) Misuse("SetLoops: the tween is already in a sequence");
             slot->loops = loops < 0 ? -1 : loops;
             slot->loopType = slot->kind == TweenManager::Kind::Sequence ? LoopType::Restart : loopType;
         }
@@ -30,8 +31,8 @@ Tween& Tween::SetLoops(int loops, LoopType loopType) {
 Tween& Tween::SetDelay(float seconds) {
     if (auto* manager = TweenManager::Find()) {
         if (auto* slot = manager->Resolve(*this)) {
-            if (slot->parent >= 0) throw std::logic_error("SetDelay: the tween is already in a sequence");
-            if (slot->started) throw std::logic_error("SetDelay: the tween has already begun");
+            if (slot->parent >= 0) Misuse("SetDelay: the tween is already in a sequence");
+            if (slot->started) Misuse("SetDelay: the tween has already begun");
             slot->delay = seconds > 0.0f ? seconds : 0.0f;
             slot->delayLeft = slot->delay;
         }
@@ -55,7 +56,7 @@ Tween& Tween::SetTarget(Object* target) {
     if (auto* manager = TweenManager::Find()) {
         if (auto* slot = manager->Resolve(*this)) {
             if (slot->kind != TweenManager::Kind::Float && slot->kind != TweenManager::Kind::Sequence) {
-                throw std::logic_error("SetTarget: a transform tween keeps its transform as its target");
+                Misuse("SetTarget: a transform tween keeps its transform as its target");
             }
             slot->target = Ref<Object>(target);
             slot->hasTarget = target != nullptr;
@@ -85,9 +86,9 @@ Tween& Tween::From(const Vector3& start, bool applyNow) {
     if (!slot) return *this;
     using Kind = TweenManager::Kind;
     if (slot->kind == Kind::Sequence || slot->kind == Kind::Float) {
-        throw std::logic_error("From: this tween takes no vector start value");
+        Misuse("From: this tween takes no vector start value");
     }
-    if (slot->started) throw std::logic_error("From: the tween has already begun");
+    if (slot->started) Misuse("From: the tween has already begun");
     slot->hasFrom = true;
     slot->start = start;
     if (slot->kind == Kind::LocalRotate || slot->kind == Kind::Rotate) slot->startRotation = Euler(start);
@@ -101,8 +102,8 @@ Tween& Tween::From(float start, bool applyNow) {
     if (!slot) return *this;
     using Kind = TweenManager::Kind;
     if (slot->kind == Kind::Scale) return From(Vector3(start), applyNow);
-    if (slot->kind != Kind::Float) throw std::logic_error("From: only value and scale tweens take a number");
-    if (slot->started) throw std::logic_error("From: the tween has already begun");
+    if (slot->kind != Kind::Float) Misuse("From: only value and scale tweens take a number");
+    if (slot->started) Misuse("From: the tween has already begun");
     slot->hasFrom = true;
     slot->start = Vector3(start, 0.0f, 0.0f);
     if (applyNow && TweenManager::Tied(*slot)) manager->ApplyFraction(*slot, 0.0f);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -115,7 +116,7 @@ std::int32_t TweenManager::AcquireTimeline() {
 
 Tween TweenManager::CreateTransformTween(Kind kind, Transform* target, const Vector3& end, float duration) {
     if (!target || target->IsDestroyed())
-        throw std::invalid_argument("a tween needs a live transform to work on");
+        Misuse("a tween needs a live transform to work on");
     const std::uint32_t index = AcquireSlot();
     Slot& slot = _slots[index];
     slot.kind = kind;
@@ -129,7 +130,7 @@ Tween TweenManager::CreateTransformTween(Kind kind, Transform* target, const Vec
 
 Tween TweenManager::CreateFloatTween(std::function<float()> getter, std::function<void(float)> setter,
                                      float end, float duration) {
-    if (!getter || !setter) throw std::invalid_argument("a value tween needs both a getter and a setter");
+    if (!getter || !setter) Misuse("a value tween needs both a getter and a setter");
     const std::uint32_t index = AcquireSlot();
     Slot& slot = _slots[index];
     slot.kind = Kind::Float;
@@ -165,9 +166,9 @@ void TweenManager::SetJump(const Tween& tween, float power, int jumps) {
 TweenManager::Slot& TweenManager::SequenceSlotFor(const Tween& sequence, const char* operation) {
     Slot& slot = *Resolve(sequence);
     if (slot.kind != Kind::Sequence)
-        throw std::logic_error(std::string(operation) + ": the handle is not a sequence");
+        Misuse(std::string(operation) + ": the handle is not a sequence");
     if (slot.started) {
-        throw std::logic_error(std::string(operation) + ": a sequence takes no more steps once it has begun");
+        Misuse(std::string(operation) + ": a sequence takes no more steps once it has begun");
     }
     return slot;
 }
@@ -184,11 +185,11 @@ void TweenManager::AddToSequence(const Tween& sequence, Placement placement, flo
     Slot& owner = SequenceSlotFor(sequence, "Sequence::Append");
     Slot* child = Resolve(tween);
     if (!child) return;  // a tween that is already over adds nothing
-    if (child == &owner) throw std::logic_error("a sequence cannot contain itself");
-    if (child->kind == Kind::Sequence) throw std::logic_error("sequences do not go inside sequences");
-    if (child->parent >= 0) throw std::logic_error("the tween is already in a sequence");
-    if (child->started) throw std::logic_error("the tween has already begun on its own");
-    if (child->loops < 0) throw std::logic_error("a tween that loops for ever cannot go in a sequence");
+    if (child == &owner) Misuse("a sequence cannot contain itself");
+    if (child->kind == Kind::Sequence) Misuse("sequences do not go inside sequences");
+    if (child->parent >= 0) Misuse("the tween is already in a sequence");
+    if (child->started) Misuse("the tween has already begun on its own");
+    if (child->loops < 0) Misuse("a tween that loops for ever cannot go in a sequence");
 
     child->parent = static_cast<std::int32_t>(sequence._slot);
     child->playing = true;

@@ -16,7 +16,7 @@ class Transform;
 // every tween in game time after every Update (before the delayed calls), so a time scale of 0
 // holds them still. A target that is destroyed takes its tweens with it, silently.
 //
-// A target of none is a programming error (std::invalid_argument); a negative duration is
+// A target of none is a broken contract (MisuseError); a negative duration is
 // taken as 0.
 class Tweens {
 public:

@@ -43,12 +43,6 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     RefreshShownValue();
 }
 
-void Dropdown::ClearOptions() {
-    options.clear();
-    _value = 0;
-    RefreshShownValue();
-}
-
 void Dropdown::RefreshShownValue() {
     const DropdownOption* shown =
         _value >= 0 && _value < int(options.size()) ? &options[std::size_t(_value)] : nullptr;

@@ -44,7 +44,6 @@ public:
     void SetValue(int value) { Set(value, true); }
     void SetValueWithoutNotify(int value) { Set(value, false); }
     void AddOptions(const std::vector<std::string>& texts);
-    void ClearOptions();
     // Shows the chosen option on the caption (after the options were changed by hand).
     void RefreshShownValue();
 

@@ -61,7 +61,6 @@ public:
     // needs no hit test); asking hit-tests its position then, as the interface stands.
     bool IsPointerOverGameObject();
     bool IsPointerOverGameObject(const Vector2& positionPixels);
-    bool PointerPressed() const { return _pressed; }
     // The pointer as the handlers see it; its pointerCurrentRaycast is brought up to date first.
     const PointerEventData& Pointer();
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+ToggleGroup* Toggle::Group() const { return _group.Get(); }
+
 void Toggle::SetGroup(ToggleGroup* group) {
     if (ToggleGroup* old = _group.Get()) old->UnregisterToggle(this);
     _group = group;

@@ -22,7 +22,7 @@ public:
     void SetIsOn(bool isOn) { Set(isOn, true); }
     void SetIsOnWithoutNotify(bool isOn) { Set(isOn, false); }
 
-    ToggleGroup* Group() const { return _group.Get(); }
+    ToggleGroup* Group() const;
     void SetGroup(ToggleGroup* group);
 
     void OnPointerClick(PointerEventData& eventData) override;

@@ -26,12 +26,6 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-    _forceOff = true;
-    for (Toggle* toggle : Toggles()) toggle->Set(false, notify);
-    _forceOff = false;
-}
-
 void ToggleGroup::EnsureValidState() {
     const std::vector<Toggle*> on = ActiveToggles();
     if (on.empty()) {

@@ -19,8 +19,6 @@ public:
     bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
     std::vector<Toggle*> Toggles() const;
-    // Switches every toggle off, also when switching off is not allowed.
-    void SetAllTogglesOff(bool notify = true);
     // At most one on; one on unless allowSwitchOff.
     void EnsureValidState();
 

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,7 @@ engine::Transform* Cashier::PlayerTransform() {
 }
 
 void Cashier::AddMoney(bool isVip) {
-    if (customerMoney <= 0) throw std::logic_error("the cashier's customerMoney must be above 0");
+    if (customerMoney <= 0) engine::Misuse("the cashier's customerMoney must be above 0");
     _moneys.push_back(isVip ? vipCustomerMoney : customerMoney);
     ShowPile();
 }

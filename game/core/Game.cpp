@@ -63,20 +63,26 @@ engine::Quaternion EffectRotation() {
 // The scene must give the set-up what it builds with; a missing piece is the scene's bug.
 template <class T>
 T& Required(T* value, const char* field) {
-    if (!value) throw std::logic_error(std::string("the stage scene gives Game no '") + field + "'");
+    if (!value) engine::Misuse(std::string("the stage scene gives Game no '") + field + "'");
     return *value;
 }
 
 const engine::Template& RequiredTemplate(const engine::Template& value, const char* field) {
     if (!value.IsValid())
-        throw std::logic_error(std::string("the stage scene gives Game no '") + field + "'");
+        engine::Misuse(std::string("the stage scene gives Game no '") + field + "'");
     return value;
 }
 
 template <class T>
 T& ComponentOf(engine::GameObject* object, const char* what) {
     T* component = object ? object->GetComponent<T>() : nullptr;
-    if (!component) throw std::logic_error(std::string(what) + " has no component the set-up needs");
+    if (!component) {
+        // Appended, not `std::string(what) + "..."`: GCC 12 with the precompiled header takes that
+        // temporary for an array it writes past (a false -Warray-bounds).
+        std::string message = what;
+        message += " has no component the set-up needs";
+        engine::Misuse(message);
+    }
     return *component;
 }
 
@@ -238,7 +244,7 @@ void Game::FillPools() {
     for (ItemType itemType : targetItemTypes) {
         const auto index = static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(itemType));
         if (index >= fieldItemTemplates.size()) {
-            throw std::logic_error(
+            engine::Misuse(
                 "the stage scene gives Game no 'fieldItemTemplates' entry for field item " +
                 std::to_string(index + 1));
         }

@@ -30,7 +30,3 @@ const std::vector<int>& BaseContributable::Contributions() const {
     const Store::BaseContributableState* state = ContributableState();
     return state ? state->contributions : kNone;
 }
-
-void BaseContributable::SetContributions(std::vector<int> contributions) {
-    if (Store::BaseContributableState* state = ContributableState()) state->contributions = std::move(contributions);
-}

@@ -44,7 +44,6 @@ public:
     // How much of each required pair of the current grade-up has been paid, in the order of the
     // requirement list; empty without a state.
     const std::vector<int>& Contributions() const;
-    void SetContributions(std::vector<int> contributions);
 
 protected:
     BaseContributable() = default;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -89,10 +90,12 @@ void Customer::LookAt(const Vector3& point) {
     GetTransform()->LookAt(point);
 }
 
+Bed* Customer::TargetBed() const { return _targetBed.Get(); }
+
 void Customer::SetMovePositions(const BeforeMovePositions& beforeMovePositions,
                                 const AfterMovePositions& afterMovePositions,
                                 const ReturnMovePositions& returnMovePositions, Bed* bed) {
-    if (!bed) throw std::invalid_argument("Customer::SetMovePositions needs a bed");
+    if (!bed) engine::Misuse("Customer::SetMovePositions needs a bed");
     _beforeMovePositions = beforeMovePositions;
     _afterMovePositions = afterMovePositions;
     _returnMovePositions = returnMovePositions;

@@ -60,7 +60,7 @@ public:
     bool IsVip() const { return _isVip; }
     // A VIP standing beside its dirty bed.
     bool IsVipWaiting() const { return _isVipWaiting; }
-    Bed* TargetBed() const { return _targetBed.Get(); }
+    Bed* TargetBed() const;
 
     // The routes and the bed, before the walk.
     void SetMovePositions(const BeforeMovePositions& beforeMovePositions,

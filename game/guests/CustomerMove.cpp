@@ -78,12 +78,12 @@ void CustomerMove::Start() {
 void CustomerMove::Prepare() {
     if (_prepared) return;
     if (!startStep || !firseStep || !secondStep || !thirdStep || !cashierStep || !endStep) {
-        throw std::logic_error(Describe() + " is missing one of its way points");
+        engine::Misuse(Describe() + " is missing one of its way points");
     }
     engine::GameObject* controller = engine::GameObject::FindWithTag("GameController");
     _gameScript = controller ? controller->GetComponent<Game>() : nullptr;
     if (!_gameScript)
-        throw std::logic_error(Describe() + " found no Game on the object tagged GameController");
+        engine::Misuse(Describe() + " found no Game on the object tagged GameController");
     _state = Store::PermanentStore::Instance().customerMove.get();
     _prepared = true;
 
@@ -101,7 +101,7 @@ void CustomerMove::Prepare() {
 }
 
 void CustomerMove::SetCustomerMove(Bed* bed) {
-    if (!bed) throw std::invalid_argument("CustomerMove::SetCustomerMove needs a bed");
+    if (!bed) engine::Misuse("CustomerMove::SetCustomerMove needs a bed");
     Prepare();
 
     if (_state->isTutorial) {

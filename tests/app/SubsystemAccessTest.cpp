@@ -10,6 +10,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Errors.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -77,7 +78,7 @@ TEST_F(SubsystemAccessTest, GetMakesItOnFirstUseOrNeedsItAddedAndFindNeverMakesI
             EXPECT_EQ(subsystem.find(), made) << subsystem.name;
             EXPECT_EQ(subsystem.get(), made) << subsystem.name << ": a second one";
         } else {
-            EXPECT_THROW(subsystem.get(), std::logic_error) << subsystem.name << " was never added";
+            EXPECT_THROW(subsystem.get(), engine::MisuseError) << subsystem.name << " was never added";
             EXPECT_EQ(subsystem.find(), nullptr) << subsystem.name;
         }
     }

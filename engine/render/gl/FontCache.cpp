@@ -101,10 +101,11 @@ FontCache::Face* FontCache::FaceFor(const TextStyle& style, int pixels) {
     auto family = _families.find(name);
     if (family == _families.end()) {
         // A label may name a font shipped with the game's assets.
-        const std::filesystem::path shipped = Application::AssetsPath() / "fonts" / (name + ".ttf");
+        const std::filesystem::path fonts = std::filesystem::path(Application::AssetsPath()) / "fonts";
+        const std::filesystem::path shipped = fonts / (name + ".ttf");
         std::error_code error;
         if (!Application::AssetsPath().empty() && std::filesystem::exists(shipped, error)) {
-            const std::filesystem::path bold = Application::AssetsPath() / "fonts" / (name + "-Bold.ttf");
+            const std::filesystem::path bold = fonts / (name + "-Bold.ttf");
             RegisterFont(name, shipped.string(),
                          std::filesystem::exists(bold, error) ? bold.string() : std::string());
         } else {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
 

@@ -31,7 +31,6 @@ public:
 
     // The SDL_Window, for the platform layer's event handling.
     void* NativeWindow() const { return _window; }
-    bool IsGles() const { return _gles; }
     // "#version 330 core" or "#version 300 es" with default precisions, then a newline.
     const char* ShaderPrefix() const;
     // Pixels of the frame buffer (larger than the window's size on a high-density screen).

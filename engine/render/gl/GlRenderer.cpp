@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -797,7 +798,7 @@ GlRenderer& GlRenderer::Add(Engine& engine, GlContext& context) {
 
 GlRenderer& GlRenderer::Get() {
     if (GlRenderer* renderer = Find()) return *renderer;
-    throw std::logic_error("the renderer is added by the set-up code (GlRenderer::Add) before it is used");
+    Misuse("the renderer is added by the set-up code (GlRenderer::Add) before it is used");
 }
 
 GlRenderer* GlRenderer::Find() {

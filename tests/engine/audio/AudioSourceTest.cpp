@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Errors.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -132,7 +133,7 @@ TEST_F(AudioSourceTest, EachEngineStartsItsAudioOnFirstUse) {
     ASSERT_NE(engine::AudioSystem::Find(), nullptr);
     EXPECT_EQ(engine::AudioSystem::Find()->Output(), engine::AudioSystem::DefaultOutput());
     EXPECT_EQ(&engine::AudioSystem::Add(engine::Engine::Current(), engine::AudioSystem::DefaultOutput()), engine::AudioSystem::Find());
-    EXPECT_THROW(engine::AudioSystem::Add(engine::Engine::Current(), AudioOutput::Loopback), std::logic_error);
+    EXPECT_THROW(engine::AudioSystem::Add(engine::Engine::Current(), AudioOutput::Loopback), engine::MisuseError);
 }
 
 TEST_F(AudioSourceTest, ASecondListenerIsAWarning) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/core/FrameOrder.h"
 #include "tests/support/EngineTest.h"
 
@@ -231,8 +232,8 @@ TEST_F(SubsystemTest, ASlotHoldsOneSubsystemAndIsAskedForByItsOwnClass) {
     EXPECT_EQ(engine->FindSubsystem<StandIn>(), &standIn);
     EXPECT_EQ(engine->FindSubsystem<Other>(), nullptr);
     EXPECT_EQ(engine->FindSubsystem<Probe<SubsystemSlot::Physics>>(), nullptr);
-    EXPECT_THROW(engine->AddSubsystem(std::make_unique<Other>()), std::logic_error);
-    EXPECT_THROW(engine->AddSubsystem(std::make_unique<StandIn>()), std::logic_error);
+    EXPECT_THROW(engine->AddSubsystem(std::make_unique<Other>()), engine::MisuseError);
+    EXPECT_THROW(engine->AddSubsystem(std::make_unique<StandIn>()), engine::MisuseError);
     EXPECT_EQ(engine->FindSubsystem<StandIn>(), &standIn) << "the first one stays";
 }
 

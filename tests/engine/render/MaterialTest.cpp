@@ -105,13 +105,13 @@ TEST(Material, EveryEditMovesTheStampAndReadsDoNot) {
 TEST(Texture, PixelsAreCheckedAgainstTheSize) {
     Texture texture("shadow", 2, 3);
     EXPECT_FALSE(texture.HasPixels());
-    EXPECT_THROW(texture.SetPixels(std::vector<engine::Color32>(5)), std::invalid_argument);
+    EXPECT_THROW(texture.SetPixels(std::vector<engine::Color32>(5)), engine::MisuseError);
     texture.SetPixel(1, 2, {10, 20, 30, 40});
     EXPECT_TRUE(texture.HasPixels());
     EXPECT_EQ(texture.GetPixel(1, 2), engine::Color32(10, 20, 30, 40));
     EXPECT_EQ(texture.Pixels()[5], engine::Color32(10, 20, 30, 40)) << "rows from the bottom, x fastest";
     EXPECT_THROW(texture.GetPixel(2, 0), engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(Texture("bad", -1, 1), std::invalid_argument);
+    EXPECT_THROW(Texture("bad", -1, 1), engine::MisuseError);
 }
 
 }  // namespace

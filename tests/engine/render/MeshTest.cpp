@@ -100,7 +100,7 @@ TEST_P(MeshRejects, BadInputWithAnErrorNamingTheArrayAndLeavesTheMeshAsItWas) {
     try {
         GetParam().action(mesh);
         FAIL() << "no exception";
-    } catch (const std::invalid_argument& error) {
+    } catch (const engine::MisuseError& error) {
         EXPECT_THAT(error.what(), HasSubstr(GetParam().namedInMessage));
     }
     ExpectSameContent(mesh, before);
@@ -233,7 +233,7 @@ TEST(Mesh, TangentsRunAlongTheUAxisWithTheHandednessOfTheUvLayout) {
     mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     mesh.SetTriangles({0, 2, 1, 0, 3, 2});
     mesh.SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
-    EXPECT_THROW(mesh.RecalculateTangents(), std::logic_error) << "no uv yet";
+    EXPECT_THROW(mesh.RecalculateTangents(), engine::MisuseError) << "no uv yet";
     mesh.SetUv({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     mesh.RecalculateTangents();
     for (const Vector4& t : mesh.Tangents()) {

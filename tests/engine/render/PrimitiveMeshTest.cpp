@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/PrimitiveMesh.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineTest.h"
 
@@ -215,15 +216,15 @@ TEST_F(SequenceTest, ASequenceRefusesStepsOnceBegunAndTweensThatCannotBelong) {
     Transform* box = Make("box");
     Sequence running = Tweens::NewSequence().Append(Tweens::LocalMove(box, Vec3::one, 1.0f));
     RunFrames(1);
-    EXPECT_THROW(running.Append(Tweens::Scale(box, 2.0f, 1.0f)), std::logic_error);
-    EXPECT_THROW(running.AppendCallback([] {}), std::logic_error);
+    EXPECT_THROW(running.Append(Tweens::Scale(box, 2.0f, 1.0f)), engine::MisuseError);
+    EXPECT_THROW(running.AppendCallback([] {}), engine::MisuseError);
 
     Sequence fresh = Tweens::NewSequence();
-    EXPECT_THROW(fresh.Append(Tweens::Scale(box, 2.0f, 1.0f).SetLoops(-1)), std::logic_error);
+    EXPECT_THROW(fresh.Append(Tweens::Scale(box, 2.0f, 1.0f).SetLoops(-1)), engine::MisuseError);
     Tween inside = Tweens::Scale(box, 2.0f, 1.0f);
     fresh.Append(inside);
-    EXPECT_THROW(Tweens::NewSequence().Append(inside), std::logic_error);
-    EXPECT_THROW(inside.SetLoops(2), std::logic_error) << "its timing belongs to the sequence now";
+    EXPECT_THROW(Tweens::NewSequence().Append(inside), engine::MisuseError);
+    EXPECT_THROW(inside.SetLoops(2), engine::MisuseError) << "its timing belongs to the sequence now";
 
     Tween finished = Tweens::LocalMove(box, Vec3::zero, 0.0f);
     RunFrames(1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineTest.h"
 
@@ -409,10 +410,10 @@ TEST_F(TweenTest, TheCapacityIsOnlyAHintAndMisuseIsRefusedLoudly) {
     RunFrames(1, 0.25);
     for (Transform* box : boxes) EXPECT_EQ(box->LocalPosition().x, 1.0f);
 
-    EXPECT_THROW(Tweens::Move(nullptr, Vec3::one, 1.0f), std::invalid_argument);
+    EXPECT_THROW(Tweens::Move(nullptr, Vec3::one, 1.0f), engine::MisuseError);
     Tween running = Tweens::LocalMove(boxes[0], Vec3::zero, 1.0f);
     RunFrames(1);
-    EXPECT_THROW(running.From(Vec3::one), std::logic_error);
+    EXPECT_THROW(running.From(Vec3::one), engine::MisuseError);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(MasterDataTest, BadTablesNameTheResourceAndThePlace) {
         if (c.text) {
             Write(c.table, c.text);
         } else {
-            std::filesystem::remove(engine::Application::AssetsPath() / "TextAssets/Master" /
+            std::filesystem::remove(std::filesystem::path(engine::Application::AssetsPath()) / "TextAssets/Master" /
                                     (std::string(c.table) + ".json"));
         }
         try {

@@ -20,7 +20,6 @@ struct Bounds {
     void Encapsulate(const Vector3& point);
     void Encapsulate(const Bounds& other);
     bool Contains(const Vector3& point) const;
-    bool Intersects(const Bounds& other) const;
 
     // The box around this one after `matrix` moves, turns and scales it.
     Bounds Transformed(const Matrix4x4& matrix) const;

@@ -1,4 +1,4 @@
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cmath>
 
@@ -22,12 +22,6 @@ bool Bounds::Contains(const Vector3& point) const {
     const Vector3 max = Max();
     return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
            point.z <= max.z;
-}
-
-bool Bounds::Intersects(const Bounds& other) const {
-    const Vector3 d = glm::abs(center - other.center);
-    const Vector3 reach = extents + other.extents;
-    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
 }
 
 Bounds Bounds::Transformed(const Matrix4x4& matrix) const {
