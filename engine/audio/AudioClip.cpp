@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
@@ -15,6 +16,8 @@ namespace engine {
 namespace {
 
 std::atomic<std::uint64_t> g_nextClipId{1};
+[[maybe_unused]] const bool kCounterRegistered = ProcessState::Register(
+    {"Audio clip id", ProcessState::Kind::Counter, [] { return "next " + std::to_string(g_nextClipId.load()); }, nullptr});
 
 void CheckLayout(int channels, int frequency) {
     if (channels != 1 && channels != 2) {

@@ -4,17 +4,25 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
 
+// The data folder a fresh program starts with, taken once.
+const std::filesystem::path& FreshDataPath() {
+    static const std::filesystem::path path = Application::DefaultDataPath();
+    return path;
+}
+const std::filesystem::path kFreshAssets = "assets";
+
 std::filesystem::path& DataPath() {
-    static std::filesystem::path path = Application::DefaultDataPath();
+    static std::filesystem::path path = FreshDataPath();
     return path;
 }
 
 std::filesystem::path& Assets() {
-    static std::filesystem::path path = "assets";
+    static std::filesystem::path path = kFreshAssets;
     return path;
 }
 
@@ -22,6 +30,22 @@ std::optional<std::string>& Fatal() {
     static std::optional<std::string> message;
     return message;
 }
+
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Application", ProcessState::Kind::State,
+     [] {
+         std::string text;
+         const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+         if (Assets() != kFreshAssets) add("Assets path left at " + Assets().string());
+         if (DataPath() != FreshDataPath()) add("Data path left at " + DataPath().string());
+         if (Fatal()) add("Fatal error left reported: " + *Fatal());
+         return text;
+     },
+     [] {
+         Assets() = kFreshAssets;
+         DataPath() = FreshDataPath();
+         Fatal().reset();
+     }});
 
 }  // namespace
 

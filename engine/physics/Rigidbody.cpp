@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 
 std::uint64_t g_nextBodyIndex = 1;
+[[maybe_unused]] const bool kCounterRegistered = ProcessState::Register(
+    {"Rigidbody creation index", ProcessState::Kind::Counter, [] { return "next " + std::to_string(g_nextBodyIndex); }, nullptr});
 
 }  // namespace
 

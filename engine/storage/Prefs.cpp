@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/PrefsAutoFlush.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ void InstallAutoFlush() {
     if (engine && !engine->GetSubsystem<PrefsAutoFlush>())
         engine->AddSubsystem(std::make_unique<PrefsAutoFlush>());
 }
+
+// A fresh program has no store open; the next use opens it at the data path of that time.
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Prefs", ProcessState::Kind::State,
+     [] { return OpenStore() ? "Prefs left open at " + OpenStore()->FilePath().string() : std::string(); },
+     [] { Prefs::Close(); }});
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,8 @@ constexpr double kTimeSlack = 1e-5;
 // Handle keys are unique for the whole run of the program, so a handle kept from an earlier
 // engine (an earlier test) never names a tween of this one.
 std::uint64_t g_nextId = 1;
+[[maybe_unused]] const bool kCounterRegistered = ProcessState::Register(
+    {"Tween id", ProcessState::Kind::Counter, [] { return "next " + std::to_string(g_nextId); }, nullptr});
 
 int Rounds(int loops) {
     return loops < 0 ? -1 : std::max(loops, 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,8 @@ namespace engine {
 namespace {
 
 std::uint64_t g_lastSerial = 0;
+[[maybe_unused]] const bool kCounterRegistered = ProcessState::Register(
+    {"Canvas serial", ProcessState::Kind::Counter, [] { return "last " + std::to_string(g_lastSerial); }, nullptr});
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -167,20 +168,14 @@ protected:
             test::TestTempPath("motel-setup");
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(_root / "assets");
-        engine::Application::ClearFatalError();
         engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
         for (const auto& [table, text] : DefaultTables()) Write(table, text);
         engine->RegisterScene("Stage", BuildTestStage);
     }
     void TearDown() override {
         test::EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::ClearFatalError();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
@@ -241,7 +236,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previousAssets;
 };
 
 TEST_F(GameSetupTest, BedsStandCentredInTheirAreasAndAreNumberedAcrossTheStage) {

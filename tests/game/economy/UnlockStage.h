@@ -200,7 +200,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Application::ClearFatalError();
         _files.emplace("motel-unlocks");
         AnalyticsWrapper::Reset();
         AnalyticsWrapper::Initialize();
@@ -210,7 +209,6 @@ protected:
         EngineTest::TearDown();
         _files.reset();
         AnalyticsWrapper::Reset();
-        engine::Application::ClearFatalError();
     }
 
     // Writes the layout's tables, loads the stage on the saved stage index (0 = stage 1) and

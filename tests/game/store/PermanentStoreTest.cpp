@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,10 +9,12 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "game/data/MasterData.h"
 #include "game/store/ConfigStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ using Store::PermanentStore;
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-store-" + std::to_string(getpid()) + "-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-store");
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(_root / "assets");
         WriteTables();
         MasterData::Load();
@@ -46,8 +44,7 @@ protected:
         ConfigStore::Instance().Clear();
     }
     void TearDown() override {
-        engine::Prefs::Close();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
@@ -80,7 +77,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previousAssets;
 };
 
 TEST_F(StoreTest, AFirstLaunchIsANewGameAtTheFirstStage) {
