@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/ProcessState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,11 @@ std::shared_ptr<Vibrator>& InstalledVibrator() {
     static std::shared_ptr<Vibrator> vibrator;
     return vibrator;
 }
+
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"Sound vibrator", engine::ProcessState::Kind::State,
+     [] { return InstalledVibrator() ? std::string("Sound vibrator left installed") : std::string(); },
+     [] { InstalledVibrator().reset(); }});
 
 bool SoundEnabled() {
     return Store::ConfigStore::Instance().soundEnabled;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Screen.h"
@@ -15,6 +16,11 @@ UISafeArea::BannerHeightSource& InstalledSource() {
     static UISafeArea::BannerHeightSource source;
     return source;
 }
+
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"UISafeArea", engine::ProcessState::Kind::State,
+     [] { return InstalledSource() ? std::string("UISafeArea banner height source left installed") : std::string(); },
+     [] { InstalledSource() = {}; }});
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Prefs.h"
 #include "tests/engine/storage/KeyValueTestSupport.h"
 
@@ -23,18 +24,15 @@ using ::testing::ElementsAre;
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previousDataPath = Application::PersistentDataPath();
         Application::SetPersistentDataPath(dir / "data");
     }
     void TearDown() override {
-        Prefs::Close();
-        Application::SetPersistentDataPath(_previousDataPath);
+        engine::ProcessState::ResetAll();
     }
 
     test::TempDir dir;
 
 private:
-    fs::path _previousDataPath;
 };
 
 TEST_F(PrefsTest, OpensOnFirstUseInTheDataFolderAndSavesThere) {

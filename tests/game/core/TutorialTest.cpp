@@ -4,7 +4,6 @@
 #include "game/core/Tutorial.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "tests/game/loop/LoopStage.h"
 #include "tests/scene/ShippedStageTest.h"
 #include "tests/support/StageFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -138,18 +138,13 @@ class ShippedTutorialTest : public test::ShippedStageTest, public TutorialPlay {
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        _previousData = engine::Application::PersistentDataPath();
-        _data = std::filesystem::temp_directory_path() /
-                ("motel-tutorial-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _data = test::TestTempPath("motel-tutorial");
         std::filesystem::create_directories(_data);
         engine::Application::SetPersistentDataPath(_data);
-        engine::Screen::Reset();
         Store::PermanentStore::Instance().Clear();
     }
     void TearDown() override {
         test::ShippedStageTest::TearDown();
-        engine::Application::SetPersistentDataPath(_previousData);
         std::filesystem::remove_all(_data);
     }
     void Frames(int count) override {
@@ -250,7 +245,6 @@ protected:
 
 private:
     std::filesystem::path _data;
-    std::filesystem::path _previousData;
 };
 
 TEST_F(ShippedTutorialTest, AFreshGameWalksTheLessonFromTheWantedShelfToTheNextArea) {
@@ -462,7 +456,7 @@ protected:
     }
 
     void LoadSingleBed() {
-        _files.emplace("motel-tutorial-single-" + std::to_string(getpid()));
+        _files.emplace("motel-tutorial-single");
         // One free area with the bed, a locked one before the selling point: the stage does not
         // look progressed at its start.
         _files->WriteTables({

@@ -201,14 +201,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         _files.emplace("motel-unlocks");
-        AnalyticsWrapper::Reset();
         AnalyticsWrapper::Initialize();
         engine->RegisterScene("Stage", [this] { BuildUnlockStage(layout); });
     }
     void TearDown() override {
         EngineTest::TearDown();
         _files.reset();
-        AnalyticsWrapper::Reset();
     }
 
     // Writes the layout's tables, loads the stage on the saved stage index (0 = stage 1) and

@@ -15,11 +15,6 @@ class PublishingTest : public EventLogTest {
 protected:
     void SetUp() override {
         EventLogTest::SetUp();
-        AnalyticsWrapper::Reset();
-    }
-    void TearDown() override {
-        AnalyticsWrapper::Reset();
-        EventLogTest::TearDown();
     }
 
     // Each event as "kind what": "attribution k3v9qa", "progression Start 1 score=3",

@@ -104,7 +104,6 @@ protected:
                           fs::copy_options::overwrite_existing);
         _files->WriteTables({{"gameShopTargets", kShopTable}});
         _files->WriteTables(replaced);
-        engine::Screen::Reset();
         engine::ConnectInterfaceToInput(*engine);
         scene::RegisterScenes(*engine);
         engine->LoadScene(scene::kStageScene);
