@@ -16,6 +16,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/storage/Prefs.h"
 #include "game/store/PermanentStore.h"
+#include "tests/support/StageTables.h"
 #include "tests/support/TempFolder.h"
 
 namespace test {
@@ -40,8 +41,11 @@ public:
     StageFiles(const StageFiles&) = delete;
     StageFiles& operator=(const StageFiles&) = delete;
 
-    // (table name, text) pairs, each written as TextAssets/Master/<name>.json.
-    void WriteTables(const std::vector<std::pair<std::string, std::string>>& tables) const {
+    // Every table of the kit's, as the game's table files are written.
+    void WriteTables(const StageTables& tables) const { WriteStageTables(_root / "assets/TextAssets/Master", tables); }
+    // (table name, text) pairs, each written as TextAssets/Master/<name>.json: for a table as
+    // no row type can write it (broken, or a later version's).
+    void WriteTableTexts(const std::vector<std::pair<std::string, std::string>>& tables) const {
         for (const auto& [table, text] : tables) {
             std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
         }

@@ -459,26 +459,15 @@ protected:
         _files.emplace("motel-tutorial-single");
         // One free area with the bed, a locked one before the selling point: the stage does not
         // look progressed at its start.
-        _files->WriteTables({
-            {"stages",
-             test::TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
-                                 R"("customerMoney":10,"vipCustomerMoney":20,"vipDropMoney":30})"})},
-            {"customerPattern", test::TablePayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", test::TablePayload({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea",
-             test::TablePayload(
-                 {R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":2,"openMoney":0})",
-                  R"({"stageNumber":1,"type":"CentralArea","areaNum":2,"nextArea":9,"openMoney":50})",
-                  R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed",
-             test::TablePayload(
-                 {R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})"})},
-            {"openConditionAssistant", test::TablePayload({})},
-            {"playerGrades", test::TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
-                                                 R"("stockTime":0.5})"})},
-            {"assistantGrades", test::TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", test::TablePayload({})},
-        });
+        test::StageTables tables = test::StageTables::OneStage();
+        tables.stages[0].vipCustomerMoney = 20;
+        tables.stages[0].vipDropMoney = 30;
+        tables.areas = {test::StageTables::Area(1, "CentralArea", 1, 2, 0),
+                        test::StageTables::Area(1, "CentralArea", 2, 9, 50),
+                        test::StageTables::Area(1, "Goal", 9, 0, 10)};
+        tables.beds = {test::StageTables::Bed(1, 1, 1, 0)};
+        tables.playerGrades[0].stockTime = 0.5f;
+        _files->WriteTables(tables);
         engine->RegisterScene("SingleBed", BuildSingleBedStage);
         engine->LoadScene("SingleBed");
         Frames(2);
