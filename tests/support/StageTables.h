@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct StageTables {
 template <class Row>
 std::string TableText(const std::vector<Row>& rows) {
     return R"({"payload":)" + engine::ToJson(rows) + "}";
+}
+template <class Row>
+std::string TableText(std::initializer_list<Row> rows) {
+    return TableText(std::vector<Row>(rows));
 }
 
 // Every table of `tables` as <master>/<name>.json.
