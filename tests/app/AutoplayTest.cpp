@@ -128,10 +128,9 @@ protected:
         fs::create_directories(master);
         const fs::path shipped = fs::path(MOTEL_SOURCE_ASSETS_DIR);
         fs::create_directory_symlink(shipped / "Sounds", assets / "Sounds");
-        for (const char* table : {"playerGrades", "assistantGrades", "gameShopTargets"}) {
-            fs::copy_file(shipped / "TextAssets/Master" / (std::string(table) + ".json"),
-                          master / (std::string(table) + ".json"));
-        }
+        // The shipped tables (the grades and the shop stay), then the small motel's own.
+        for (const auto& entry : fs::directory_iterator(shipped / "TextAssets/Master"))
+            fs::copy_file(entry.path(), master / entry.path().filename());
         std::string stages = kSmallStages;
         for (std::size_t at = stages.find("\"vipRate\": 0"); at != std::string::npos;
              at = stages.find("\"vipRate\": 0", at + 1)) {

@@ -14,6 +14,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/data/MasterData.h"
 #include "game/store/ConfigStore.h"
+#include "tests/support/StageTables.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -49,19 +50,13 @@ protected:
     }
 
     void WriteTables() {
-        const fs::path dir = _root / "assets/TextAssets/Master";
-        std::ofstream(dir / "stages.json")
-            << R"({"payload":[{"stageNumber":1},{"stageNumber":2},{"stageNumber":3},
-            {"stageNumber":4},{"stageNumber":5}]})";
+        // Five stages of nothing but their numbers; every other table empty but the grades.
+        test::StageTables tables;
+        for (int stage = 1; stage <= 5; ++stage) tables.stages.push_back({.stageNumber = stage});
         // Three grades for the character, two for the assistants.
-        std::ofstream(dir / "playerGrades.json")
-            << R"({"payload":[{"grade":1,"speed":4},{"grade":2,"speed":5},{"grade":3,"speed":6}]})";
-        std::ofstream(dir / "assistantGrades.json")
-            << R"({"payload":[{"grade":1,"speed":2},{"grade":2,"speed":3}]})";
-        for (const char* table : {"customerPattern", "dirtyPattern", "openConditionArea", "openConditionBed",
-                                  "openConditionAssistant", "gameShopTargets"}) {
-            std::ofstream(dir / (std::string(table) + ".json")) << R"({"payload":[]})";
-        }
+        tables.playerGrades = {{.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
+        tables.assistantGrades = {{.grade = 1, .speed = 2.0f}, {.grade = 2, .speed = 3.0f}};
+        test::WriteStageTables(_root / "assets/TextAssets/Master", tables);
     }
 
     static PermanentStore& store() { return PermanentStore::Instance(); }
