@@ -36,7 +36,8 @@ void ProcessState::ResetAll() {
 std::vector<std::string> ProcessState::Counters() {
     std::vector<std::string> lines;
     for (const Piece& piece : Pieces()) {
-        if (piece.kind == Kind::Counter && piece.difference) lines.push_back(piece.name + ": " + piece.difference());
+        if (piece.kind == Kind::Counter && piece.difference)
+            lines.push_back(piece.name + ": " + piece.difference());
     }
     return lines;
 }

@@ -24,8 +24,7 @@ namespace test {
 class StageFiles {
 public:
     // The folder is the temporary folder's "<prefix>-<process id>-<test name>" (TempFolder.h).
-    explicit StageFiles(const std::string& prefix)
-        : _root(TestTempPath(prefix)) {
+    explicit StageFiles(const std::string& prefix) : _root(TestTempPath(prefix)) {
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root / "assets/TextAssets/Master");
         std::filesystem::create_directories(_root / "data");
@@ -42,7 +41,9 @@ public:
     StageFiles& operator=(const StageFiles&) = delete;
 
     // Every table of the kit's, as the game's table files are written.
-    void WriteTables(const StageTables& tables) const { WriteStageTables(_root / "assets/TextAssets/Master", tables); }
+    void WriteTables(const StageTables& tables) const {
+        WriteStageTables(_root / "assets/TextAssets/Master", tables);
+    }
     // (table name, text) pairs, each written as TextAssets/Master/<name>.json: for a table as
     // no row type can write it (broken, or a later version's).
     void WriteTableTexts(const std::vector<std::pair<std::string, std::string>>& tables) const {

@@ -99,9 +99,9 @@ inline Game* BuildGame(const GameWiring& wiring) {
     game->bedTemplate = wiring.unlockable("BedSlot", OpenConditionType::Bed);
     game->centralAssistantTemplate = wiring.unlockable("Slot", OpenConditionType::Assistant);
     game->moneyPackageTemplate = wiring.item("Money", ItemType::Money);
-    game->fieldItemTemplates = {wiring.item("Towel", ItemType::FieldItem1), wiring.item("Roll", ItemType::FieldItem2),
-                                wiring.item("Soap", ItemType::FieldItem3),
-                                wiring.item("Bottle", ItemType::FieldItem4)};
+    game->fieldItemTemplates = {
+        wiring.item("Towel", ItemType::FieldItem1), wiring.item("Roll", ItemType::FieldItem2),
+        wiring.item("Soap", ItemType::FieldItem3), wiring.item("Bottle", ItemType::FieldItem4)};
     game->customerTemplates = {wiring.guest("Guest")};
     game->vipCustomerTemplates = {wiring.guest("Vip")};
     FillPlainGameFields(*game);

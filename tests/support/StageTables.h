@@ -42,22 +42,33 @@ struct StageTables {
         t.customerPatterns = {{.stageNumber = 1, .pattern = 1}};
         t.dirtyPatterns = {{.stageNumber = 1, .pattern = 0}};
         t.areas = {Area(1, "CentralArea", 1, 9, 0), Area(1, "Goal", 9, 0, 10)};
-        t.playerGrades = {{.grade = 1, .speed = 4.0f, .maxStocks = 10, .maxStackHeight = 5, .stockTime = 0.1f}};
+        t.playerGrades = {
+            {.grade = 1, .speed = 4.0f, .maxStocks = 10, .maxStackHeight = 5, .stockTime = 0.1f}};
         t.assistantGrades = {{.grade = 1, .speed = 2.0f}};
         return t;
     }
 
     // Rows as the tables spell them.
-    static OpenConditionAreaMaster Area(int stage, std::string type, int areaNum, int nextArea, int openMoney) {
-        return {.stageNumber = stage, .type = std::move(type), .areaNum = areaNum, .nextArea = nextArea,
+    static OpenConditionAreaMaster Area(int stage, std::string type, int areaNum, int nextArea,
+                                        int openMoney) {
+        return {.stageNumber = stage,
+                .type = std::move(type),
+                .areaNum = areaNum,
+                .nextArea = nextArea,
                 .openMoney = openMoney};
     }
     static OpenConditionBedMaster Bed(int stage, int belongArea, int order, int openMoney) {
-        return {.stageNumber = stage, .type = "Bed", .belongArea = belongArea, .order = order,
+        return {.stageNumber = stage,
+                .type = "Bed",
+                .belongArea = belongArea,
+                .order = order,
                 .openMoney = openMoney};
     }
     static OpenConditionAssistantMaster Slot(int stage, int belongArea, int order, int openMoney) {
-        return {.stageNumber = stage, .type = "CentralAssistant", .belongArea = belongArea, .order = order,
+        return {.stageNumber = stage,
+                .type = "CentralAssistant",
+                .belongArea = belongArea,
+                .order = order,
                 .openMoney = openMoney};
     }
 

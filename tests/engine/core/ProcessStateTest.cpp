@@ -31,8 +31,8 @@ int g_heardByLeakedSink = 0;
 struct Leak {
     const char* what;
     std::function<void()> change;
-    const char* reported;             // part of the line that names it
-    std::function<bool()> isFresh;    // the piece as a fresh program has it
+    const char* reported;           // part of the line that names it
+    std::function<bool()> isFresh;  // the piece as a fresh program has it
 };
 
 const Leak kEngineLeaks[] = {
@@ -40,12 +40,18 @@ const Leak kEngineLeaks[] = {
      [] { return engine::Screen::Width() == 1080 && engine::Screen::Height() == 1920; }},
     {"screen density", [] { engine::Screen::SetDpi(96.0f); }, "Screen density left at 96",
      [] { return engine::Screen::Dpi() == 440.0f; }},
-    {"safe area", [] { engine::Screen::SetSafeArea({0.0f, 100.0f, 1080.0f, 1700.0f}); },
+    {"safe area",
+     [] {
+         engine::Screen::SetSafeArea({0.0f, 100.0f, 1080.0f, 1700.0f});
+     },
      "Screen safe area left at 0,100 1080x1700",
-     [] { return engine::Screen::SafeArea() == engine::PixelRect{0.0f, 0.0f, 1080.0f, 1920.0f}; }},
+     [] {
+         return engine::Screen::SafeArea() == engine::PixelRect{0.0f, 0.0f, 1080.0f, 1920.0f};
+     }},
     {"assets path", [] { engine::Application::SetAssetsPath("/tmp/elsewhere"); },
      "Assets path left at /tmp/elsewhere", [] { return engine::Application::AssetsPath() == "assets"; }},
-    {"data path", [] { engine::Application::SetPersistentDataPath("/tmp/saves"); }, "Data path left at /tmp/saves",
+    {"data path", [] { engine::Application::SetPersistentDataPath("/tmp/saves"); },
+     "Data path left at /tmp/saves",
      [] { return engine::Application::PersistentDataPath() == engine::Application::DefaultDataPath(); }},
     {"fatal error", [] { engine::Application::ReportFatalError("stages.json is broken"); },
      "Fatal error left reported: stages.json is broken",
@@ -106,9 +112,10 @@ TEST(ProcessStateTest, PiecesOfOtherLayersRegisterTheSameWayAndCountersAreOnlyRe
     static int counter = 7;
     static bool registered = false;
     if (!registered) {
-        ProcessState::Register({"Test setting", ProcessState::Kind::State,
-                                [] { return setting ? "Test setting left at " + std::to_string(setting) : std::string(); },
-                                [] { setting = 0; }});
+        ProcessState::Register(
+            {"Test setting", ProcessState::Kind::State,
+             [] { return setting ? "Test setting left at " + std::to_string(setting) : std::string(); },
+             [] { setting = 0; }});
         ProcessState::Register({"Test counter", ProcessState::Kind::Counter,
                                 [] { return "next " + std::to_string(counter); }, [] { counter = 1; }});
         registered = true;

@@ -50,15 +50,18 @@ const Leak kGameLeaks[] = {
          MasterData::Load();
          engine::Application::SetAssetsPath("assets");
      },
-     "MasterData left loaded (", [] { return MasterData::TotalStageCount() == 0 && MasterData::PlayerSpeedOfGrade().empty(); }},
+     "MasterData left loaded (",
+     [] { return MasterData::TotalStageCount() == 0 && MasterData::PlayerSpeedOfGrade().empty(); }},
     {"saved progress", [] { PermanentStore::Instance().stageIndex = 2; },
-     "PermanentStore left changed (stage index 2)", [] { return PermanentStore::Instance().stageIndex == 0; }},
+     "PermanentStore left changed (stage index 2)",
+     [] { return PermanentStore::Instance().stageIndex == 0; }},
     {"character grade", [] { PermanentStore::Instance().player->grade = 2; }, "PermanentStore left changed",
      [] { return PermanentStore::Instance().player->grade == 0; }},
     {"list lengths", [] { PermanentStore::SetItemTypesCount(3); }, "PermanentStore list lengths left set",
      [] { return PermanentStore::_itemsTypesCount == 0; }},
     {"settings", [] { ConfigStore::Instance().soundEnabled = true; },
-     "ConfigStore left changed (sound on, vibration off)", [] { return !ConfigStore::Instance().soundEnabled; }},
+     "ConfigStore left changed (sound on, vibration off)",
+     [] { return !ConfigStore::Instance().soundEnabled; }},
     {"pools", [] { ObjectPoolManager::_objPoolsList.emplace_back(); }, "1 object pool root(s) left listed",
      [] { return ObjectPoolManager::_objPoolsList.empty(); }},
     // With the service not started (the engine's piece), the event waits in the game's queue.
@@ -71,8 +74,8 @@ const Leak kGameLeaks[] = {
      [] { return AnalyticsWrapper::QueuedCount() == 0 && engine::Analytics::IsInitialized(); }, 2},
     {"banner", [] { UISafeArea::SetBannerHeightSource([] { return 150.0f; }); },
      "UISafeArea banner height source left installed", [] { return UISafeArea::BannerHeight() == 0.0f; }},
-    {"vibrator", [] { Sound::SetVibrator(std::make_shared<StillVibrator>()); }, "Sound vibrator left installed",
-     [] { return ProcessState::Differences().empty(); }},
+    {"vibrator", [] { Sound::SetVibrator(std::make_shared<StillVibrator>()); },
+     "Sound vibrator left installed", [] { return ProcessState::Differences().empty(); }},
 };
 
 class GameProcessStateLeak : public ::testing::TestWithParam<Leak> {};
@@ -83,9 +86,9 @@ TEST_P(GameProcessStateLeak, IsNamedUntilTheEnginesOneCallPutsItBack) {
     leak.change();
     const std::vector<std::string> left = ProcessState::Differences();
     ASSERT_EQ(left.size(), leak.lines) << leak.what << ": " << ::testing::PrintToString(left);
-    EXPECT_TRUE(std::any_of(left.begin(), left.end(),
-                            [&](const std::string& line) { return line.find(leak.reported) != std::string::npos; }))
-        << ::testing::PrintToString(left);
+    EXPECT_TRUE(std::any_of(left.begin(), left.end(), [&](const std::string& line) {
+        return line.find(leak.reported) != std::string::npos;
+    })) << ::testing::PrintToString(left);
 
     ProcessState::ResetAll();
     EXPECT_TRUE(ProcessState::Differences().empty()) << ::testing::PrintToString(ProcessState::Differences());

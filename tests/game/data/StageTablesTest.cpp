@@ -25,7 +25,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(_root); }
 
-    void Write(const StageTables& tables) const { test::WriteStageTables(_root / "TextAssets/Master", tables); }
+    void Write(const StageTables& tables) const {
+        test::WriteStageTables(_root / "TextAssets/Master", tables);
+    }
 
 private:
     const test::ResetProcessStateOnExit _reset;
@@ -63,7 +65,8 @@ TEST_F(StageTablesTest, ChangedRowsArriveAsTheTestWroteThem) {
     tables.areas[0].isFocus = true;
     tables.beds = {StageTables::Bed(1, 1, 1, 0), StageTables::Bed(1, 1, 2, 75)};
     tables.assistants = {StageTables::Slot(1, 1, 1, 30)};
-    tables.playerGrades.push_back({.grade = 2, .speed = 6.5f, .maxStocks = 3, .maxStackHeight = 2, .stockTime = 0.09f});
+    tables.playerGrades.push_back(
+        {.grade = 2, .speed = 6.5f, .maxStocks = 3, .maxStackHeight = 2, .stockTime = 0.09f});
     Write(tables);
     ASSERT_NO_THROW(MasterData::Load());
     EXPECT_EQ(MasterData::SalesGoalOfStage().at(0), (MasterData::SalesGoal{{0, 250}}));
