@@ -1,4 +1,3 @@
-#include "engine/core/ProcessState.h"
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -20,13 +20,14 @@ AudioOutput g_defaultOutput = AudioOutput::Silent;
 bool g_deviceFailed = false;
 
 // The output engines start on; whether the device failed is a fact about the machine and stays.
-[[maybe_unused]] const bool kRegistered = ProcessState::Register(
-    {"Audio default output", ProcessState::Kind::State,
-     [] {
-         return g_defaultOutput == AudioOutput::Silent ? std::string()
-                                                       : std::string("Audio default output left not silent");
-     },
-     [] { g_defaultOutput = AudioOutput::Silent; }});
+[[maybe_unused]] const bool kRegistered =
+    ProcessState::Register({"Audio default output", ProcessState::Kind::State,
+                            [] {
+                                return g_defaultOutput == AudioOutput::Silent
+                                           ? std::string()
+                                           : std::string("Audio default output left not silent");
+                            },
+                            [] { g_defaultOutput = AudioOutput::Silent; }});
 
 std::shared_ptr<AudioBackend> OpenBackend(AudioOutput requested) {
     std::string error;

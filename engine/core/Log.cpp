@@ -28,7 +28,8 @@ LogState& State() {
          std::lock_guard lock(State().mutex);
          std::string text;
          const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
-         if (!State().sinks.empty()) add(std::to_string(State().sinks.size()) + " log sink(s) left registered");
+         if (!State().sinks.empty())
+             add(std::to_string(State().sinks.size()) + " log sink(s) left registered");
          if (State().stderrLevel != LogLevel::Info)
              add(std::string("Log stderr level left at ") + Log::LevelName(State().stderrLevel));
          return text;
@@ -39,8 +40,9 @@ LogState& State() {
          State().stderrLevel = LogLevel::Info;
      }});
 
-[[maybe_unused]] const bool kSinkCounter = ProcessState::Register(
-    {"Log sink id", ProcessState::Kind::Counter, [] { return "next " + std::to_string(State().nextSink); }, nullptr});
+[[maybe_unused]] const bool kSinkCounter =
+    ProcessState::Register({"Log sink id", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(State().nextSink); }, nullptr});
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one
 // (a stray continuation byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).

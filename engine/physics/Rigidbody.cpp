@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/ProcessState.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -12,8 +12,9 @@ namespace engine {
 namespace {
 
 std::uint64_t g_nextBodyIndex = 1;
-[[maybe_unused]] const bool kCounterRegistered = ProcessState::Register(
-    {"Rigidbody creation index", ProcessState::Kind::Counter, [] { return "next " + std::to_string(g_nextBodyIndex); }, nullptr});
+[[maybe_unused]] const bool kCounterRegistered =
+    ProcessState::Register({"Rigidbody creation index", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(g_nextBodyIndex); }, nullptr});
 
 }  // namespace
 

@@ -1,10 +1,10 @@
-#include "engine/core/ProcessState.h"
 #include "engine/services/Analytics.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/services/EventLog.h"
 #include "engine/storage/JsonWriter.h"
 

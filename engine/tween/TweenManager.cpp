@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/ProcessState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 

@@ -19,17 +19,19 @@ std::queue<std::unique_ptr<AnalyticsWrapper::Event>> AnalyticsWrapper::QueuedEve
 namespace {
 
 // A program just launched has the service not initialised and nothing queued.
-[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
-    {"AnalyticsWrapper", engine::ProcessState::Kind::State,
-     [] {
-         std::string text;
-         if (AnalyticsWrapper::IsInitialized()) text = "AnalyticsWrapper left initialised";
-         if (AnalyticsWrapper::QueuedCount() > 0)
-             text += (text.empty() ? "" : "; ") + std::to_string(AnalyticsWrapper::QueuedCount()) +
-                     " analytics event(s) left queued";
-         return text;
-     },
-     [] { AnalyticsWrapper::Reset(); }});
+[[maybe_unused]] const bool kRegistered =
+    engine::ProcessState::Register({"AnalyticsWrapper", engine::ProcessState::Kind::State,
+                                    [] {
+                                        std::string text;
+                                        if (AnalyticsWrapper::IsInitialized())
+                                            text = "AnalyticsWrapper left initialised";
+                                        if (AnalyticsWrapper::QueuedCount() > 0)
+                                            text += (text.empty() ? "" : "; ") +
+                                                    std::to_string(AnalyticsWrapper::QueuedCount()) +
+                                                    " analytics event(s) left queued";
+                                        return text;
+                                    },
+                                    [] { AnalyticsWrapper::Reset(); }});
 
 }  // namespace
 

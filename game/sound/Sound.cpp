@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/ProcessState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "game/store/ConfigStore.h"
 

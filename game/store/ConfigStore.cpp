@@ -14,15 +14,17 @@ ConfigStore& ConfigStore::Instance() {
 namespace {
 
 // A fresh program has the settings as constructed (both off) until LoadFromPrefs runs.
-[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
-    {"ConfigStore", engine::ProcessState::Kind::State,
-     [] {
-         const ConfigStore& store = ConfigStore::Instance();
-         if (engine::ToJson(store) == engine::ToJson(ConfigStore{})) return std::string();
-         return std::string("ConfigStore left changed (sound ") + (store.soundEnabled ? "on" : "off") +
-                ", vibration " + (store.vibrationEnabled ? "on" : "off") + ")";
-     },
-     [] { ConfigStore::Instance() = ConfigStore{}; }});
+[[maybe_unused]] const bool kRegistered =
+    engine::ProcessState::Register({"ConfigStore", engine::ProcessState::Kind::State,
+                                    [] {
+                                        const ConfigStore& store = ConfigStore::Instance();
+                                        if (engine::ToJson(store) == engine::ToJson(ConfigStore{}))
+                                            return std::string();
+                                        return std::string("ConfigStore left changed (sound ") +
+                                               (store.soundEnabled ? "on" : "off") + ", vibration " +
+                                               (store.vibrationEnabled ? "on" : "off") + ")";
+                                    },
+                                    [] { ConfigStore::Instance() = ConfigStore{}; }});
 
 }  // namespace
 

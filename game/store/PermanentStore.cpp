@@ -198,9 +198,10 @@ namespace {
          const PermanentStore& store = PermanentStore::Instance();
          if (engine::ToJson(store) != engine::ToJson(PermanentStore{}))
              add("PermanentStore left changed (stage index " + std::to_string(store.stageIndex) + ")");
-         const int lengths[] = {PermanentStore::_areaOpenConditionCount, PermanentStore::_bedOpenConditionCount,
-                                PermanentStore::_assistantOpenConditionCount, PermanentStore::_itemsTypesCount,
-                                PermanentStore::_FieldItemTypesCount, PermanentStore::_maxAssistantsCount};
+         const int lengths[] = {
+             PermanentStore::_areaOpenConditionCount,      PermanentStore::_bedOpenConditionCount,
+             PermanentStore::_assistantOpenConditionCount, PermanentStore::_itemsTypesCount,
+             PermanentStore::_FieldItemTypesCount,         PermanentStore::_maxAssistantsCount};
          if (std::any_of(std::begin(lengths), std::end(lengths), [](int n) { return n != 0; }))
              add("PermanentStore list lengths left set");
          return text;

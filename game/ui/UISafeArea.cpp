@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,7 +19,10 @@ UISafeArea::BannerHeightSource& InstalledSource() {
 
 [[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
     {"UISafeArea", engine::ProcessState::Kind::State,
-     [] { return InstalledSource() ? std::string("UISafeArea banner height source left installed") : std::string(); },
+     [] {
+         return InstalledSource() ? std::string("UISafeArea banner height source left installed")
+                                  : std::string();
+     },
      [] { InstalledSource() = {}; }});
 
 }  // namespace

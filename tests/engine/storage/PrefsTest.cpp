@@ -23,12 +23,8 @@ using ::testing::ElementsAre;
 // No engine runs in these tests: the command line reads and writes prefs this way.
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Application::SetPersistentDataPath(dir / "data");
-    }
-    void TearDown() override {
-        engine::ProcessState::ResetAll();
-    }
+    void SetUp() override { Application::SetPersistentDataPath(dir / "data"); }
+    void TearDown() override { engine::ProcessState::ResetAll(); }
 
     test::TempDir dir;
 

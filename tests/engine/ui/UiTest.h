@@ -31,9 +31,7 @@ inline ::testing::AssertionResult RectNear(const engine::PixelRect& actual, cons
 
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     void TearDown() override {
         EngineTest::TearDown();
         engine::ProcessState::ResetAll();

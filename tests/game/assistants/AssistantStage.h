@@ -172,7 +172,8 @@ protected:
     void WriteTables() {
         StageTables tables = StageTables::OneStage();
         for (int i = 0; i < _layout.beds; ++i) tables.beds.push_back(StageTables::Bed(1, 1, i + 1, 0));
-        for (int i = 0; i < _layout.assistants; ++i) tables.assistants.push_back(StageTables::Slot(1, 1, i + 1, 0));
+        for (int i = 0; i < _layout.assistants; ++i)
+            tables.assistants.push_back(StageTables::Slot(1, 1, i + 1, 0));
         tables.assistantGrades.clear();
         for (std::size_t i = 0; i < _layout.grades.size(); ++i) {
             const AssistantGradeRow& g = _layout.grades[i];

@@ -197,12 +197,14 @@ protected:
         second.vipDropMoney = 60;
         t.stages.push_back(second);
         t.customerPatterns = {{.stageNumber = 1, .pattern = 2}, {.stageNumber = 2, .pattern = 1}};
-        t.dirtyPatterns = {{.stageNumber = 1, .pattern = 0}, {.stageNumber = 1, .pattern = 2},
+        t.dirtyPatterns = {{.stageNumber = 1, .pattern = 0},
+                           {.stageNumber = 1, .pattern = 2},
                            {.stageNumber = 2, .pattern = 1}};
-        t.areas = {AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0), AreaRow("CentralArea", 1, 9, false, 2),
-                   AreaRow("Goal", 9, 0, false, 2)};
+        t.areas = {AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0),
+                   AreaRow("CentralArea", 1, 9, false, 2), AreaRow("Goal", 9, 0, false, 2)};
         t.beds = {BedRow(1, 1), BedRow(1, 2), BedRow(1, 1, "Bed", 2)};
-        t.playerGrades = {{.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
+        t.playerGrades = {
+            {.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
         return t;
     }
     void WriteDefaultTables() { test::WriteStageTables(_root / "assets/TextAssets/Master", DefaultTables()); }
@@ -247,10 +249,10 @@ TEST_F(GameSetupTest, BedsStandCentredInTheirAreasAndAreNumberedAcrossTheStage) 
     // Four areas of 1, 2, 3 and 4 beds; the file lists the beds out of order.
     Write("openConditionArea",
           TableText({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("CentralArea", 3, 4),
-                   AreaRow("CentralArea", 4, 5), AreaRow("Goal", 5, 0)}));
+                     AreaRow("CentralArea", 4, 5), AreaRow("Goal", 5, 0)}));
     Write("openConditionBed",
           TableText({BedRow(1, 1), BedRow(2, 2), BedRow(2, 1), BedRow(3, 3), BedRow(3, 1), BedRow(3, 2),
-                   BedRow(4, 4), BedRow(4, 2), BedRow(4, 1), BedRow(4, 3)}));
+                     BedRow(4, 4), BedRow(4, 2), BedRow(4, 1), BedRow(4, 3)}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
 
@@ -333,7 +335,7 @@ TEST_F(GameSetupTest, AssistantSlotsAreNumberedAcrossTheStageAndSentToTheFirstIt
 TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
     // Area 1 leads to two areas numbered 2 and opens the shop; both lead to the selling point.
     Write("openConditionArea", TableText({AreaRow("CentralArea", 1, 2, true), AreaRow("CentralArea", 2, 8),
-                                        AreaRow("Goal", 8, 0), AreaRow("CentralArea", 2, 8)}));
+                                          AreaRow("Goal", 8, 0), AreaRow("CentralArea", 2, 8)}));
     Write("openConditionBed", TableText({BedRow(1, 1), BedRow(2, 1)}));
     Write("openConditionAssistant", TableText({SlotRow(1, 1, true)}));
     Game& game = LoadStage();
@@ -589,13 +591,13 @@ TEST_F(GameSetupTest, ABadRowTypeStopsTheSetUpAtThatRow) {
         {"an area", TableText({AreaRow("CentralArea", 1, 2), AreaRow("Lobby", 2, 9), AreaRow("Goal", 9, 0)}),
          TableText({BedRow(1, 1)}), TablePayload({}),
          R"(TextAssets/Master/openConditionArea row 2 of stage 1 has type "Lobby")", 1, 1},
-        {"an area without a type", TablePayload({R"({"stageNumber":1,"areaNum":1,"nextArea":9})"}), TablePayload({}),
-         TablePayload({}), R"(openConditionArea row 1 of stage 1 has type "")", 0, 0},
+        {"an area without a type", TablePayload({R"({"stageNumber":1,"areaNum":1,"nextArea":9})"}),
+         TablePayload({}), TablePayload({}), R"(openConditionArea row 1 of stage 1 has type "")", 0, 0},
         {"a bed", TableText({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
          TableText({BedRow(1, 1), BedRow(1, 2, "Sofa")}), TablePayload({}),
          R"(TextAssets/Master/openConditionBed row 2 of stage 1 has type "Sofa")", 0, 1},
-        {"an assistant slot", TableText({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}), TablePayload({}),
-         TableText({SlotRow(1, 1, false, false, "Assistant")}),
+        {"an assistant slot", TableText({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
+         TablePayload({}), TableText({SlotRow(1, 1, false, false, "Assistant")}),
          R"(TextAssets/Master/openConditionAssistant row 1 of stage 1 has type "Assistant")", 0, 0},
     };
     for (const Case& c : cases) {

@@ -13,9 +13,7 @@ namespace test {
 
 class PublishingTest : public EventLogTest {
 protected:
-    void SetUp() override {
-        EventLogTest::SetUp();
-    }
+    void SetUp() override { EventLogTest::SetUp(); }
 
     // Each event as "kind what": "attribution k3v9qa", "progression Start 1 score=3",
     // "design Progress:... value=2.5", so a test can compare whole sequences.

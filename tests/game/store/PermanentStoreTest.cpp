@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Prefs.h"
 #include "game/data/MasterData.h"
 #include "game/store/ConfigStore.h"
@@ -54,7 +53,8 @@ protected:
         test::StageTables tables;
         for (int stage = 1; stage <= 5; ++stage) tables.stages.push_back({.stageNumber = stage});
         // Three grades for the character, two for the assistants.
-        tables.playerGrades = {{.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
+        tables.playerGrades = {
+            {.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
         tables.assistantGrades = {{.grade = 1, .speed = 2.0f}, {.grade = 2, .speed = 3.0f}};
         test::WriteStageTables(_root / "assets/TextAssets/Master", tables);
     }

@@ -10,8 +10,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Core.h"
+#include "engine/core/ProcessState.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
