@@ -9,12 +9,16 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Resources.h"
 
 namespace engine {
 namespace {
 
 std::atomic<std::uint64_t> g_nextClipId{1};
+[[maybe_unused]] const bool kCounterRegistered =
+    ProcessState::Register({"Audio clip id", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(g_nextClipId.load()); }, nullptr});
 
 void CheckLayout(int channels, int frequency) {
     if (channels != 1 && channels != 2) {

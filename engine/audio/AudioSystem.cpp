@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -18,6 +19,16 @@ AudioOutput g_defaultOutput = AudioOutput::Silent;
 // A machine without a sound card does not grow one during the run: after the first failure
 // later engines go silent at once, without asking (or warning) again.
 bool g_deviceFailed = false;
+
+// The output engines start on; whether the device failed is a fact about the machine and stays.
+[[maybe_unused]] const bool kRegistered =
+    ProcessState::Register({"Audio default output", ProcessState::Kind::State,
+                            [] {
+                                return g_defaultOutput == AudioOutput::Silent
+                                           ? std::string()
+                                           : std::string("Audio default output left not silent");
+                            },
+                            [] { g_defaultOutput = AudioOutput::Silent; }});
 
 std::shared_ptr<AudioBackend> OpenBackend(AudioOutput requested) {
     std::string error;

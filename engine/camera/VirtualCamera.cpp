@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ std::vector<VirtualCamera*>& EnabledCameras() {
 }
 
 std::uint64_t g_nextStamp = 1;
+[[maybe_unused]] const bool kCounterRegistered =
+    ProcessState::Register({"Virtual camera priority stamp", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(g_nextStamp); }, nullptr});
 
 // What is left of a gap after `deltaTime` with `damping`: 1 % after `damping` seconds, the
 // same however the time is cut into frames.

@@ -5,17 +5,25 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
 
+// The data folder a fresh program starts with, taken once.
+const std::string& FreshDataPath() {
+    static const std::string path = Application::DefaultDataPath();
+    return path;
+}
+const std::string kFreshAssets = "assets";
+
 std::string& DataPath() {
-    static std::string path = Application::DefaultDataPath();
+    static std::string path = FreshDataPath();
     return path;
 }
 
 std::string& Assets() {
-    static std::string path = "assets";
+    static std::string path = kFreshAssets;
     return path;
 }
 
@@ -23,6 +31,22 @@ std::optional<std::string>& Fatal() {
     static std::optional<std::string> message;
     return message;
 }
+
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Application", ProcessState::Kind::State,
+     [] {
+         std::string text;
+         const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+         if (Assets() != kFreshAssets) add("Assets path left at " + Assets());
+         if (DataPath() != FreshDataPath()) add("Data path left at " + DataPath());
+         if (Fatal()) add("Fatal error left reported: " + *Fatal());
+         return text;
+     },
+     [] {
+         Assets() = kFreshAssets;
+         DataPath() = FreshDataPath();
+         Fatal().reset();
+     }});
 
 }  // namespace
 

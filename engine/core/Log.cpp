@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,28 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Log", ProcessState::Kind::State,
+     [] {
+         std::lock_guard lock(State().mutex);
+         std::string text;
+         const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+         if (!State().sinks.empty())
+             add(std::to_string(State().sinks.size()) + " log sink(s) left registered");
+         if (State().stderrLevel != LogLevel::Info)
+             add(std::string("Log stderr level left at ") + Log::LevelName(State().stderrLevel));
+         return text;
+     },
+     [] {
+         std::lock_guard lock(State().mutex);
+         State().sinks.clear();
+         State().stderrLevel = LogLevel::Info;
+     }});
+
+[[maybe_unused]] const bool kSinkCounter =
+    ProcessState::Register({"Log sink id", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(State().nextSink); }, nullptr});
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one
 // (a stray continuation byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).

@@ -2,10 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
+namespace {
+
+constexpr std::uint32_t kFreshSeed = 1u;
+
+// Every draw moves the generator on, so only the reset is of use here.
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Random", ProcessState::Kind::Quiet, nullptr, [] { Random::InitState(kFreshSeed); }});
+
+}  // namespace
 
 std::mt19937& Random::Generator() {
-    static std::mt19937 generator(1u);
+    static std::mt19937 generator(kFreshSeed);
     return generator;
 }
 

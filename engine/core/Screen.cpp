@@ -1,6 +1,9 @@
 #include "engine/core/Screen.h"
 
 #include <algorithm>
+#include <sstream>
+
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -20,6 +23,28 @@ ScreenState& State() {
     static ScreenState state;
     return state;
 }
+
+std::string Describe(const PixelRect& r) {
+    std::ostringstream text;
+    text << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    return text.str();
+}
+
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Screen", ProcessState::Kind::State,
+     [] {
+         const ScreenState& s = State();
+         const ScreenState fresh;
+         std::string text;
+         const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+         if (s.width != fresh.width || s.height != fresh.height)
+             add("Screen size left at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+         if (s.dpi != fresh.dpi) add("Screen density left at " + std::to_string(s.dpi) + " dpi");
+         if (s.safeArea != PixelRect{0.0f, 0.0f, float(s.width), float(s.height)})
+             add("Screen safe area left at " + Describe(s.safeArea));
+         return text;
+     },
+     [] { Screen::Reset(); }});
 
 }  // namespace
 

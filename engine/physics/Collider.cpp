@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,9 @@ namespace {
 // Creation order of the physics components; only ever compared, so one counter for the whole
 // program is enough.
 std::uint64_t g_nextCreationIndex = 1;
+[[maybe_unused]] const bool kCounterRegistered =
+    ProcessState::Register({"Collider creation index", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(g_nextCreationIndex); }, nullptr});
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 
 std::uint64_t g_nextBodyIndex = 1;
+[[maybe_unused]] const bool kCounterRegistered =
+    ProcessState::Register({"Rigidbody creation index", ProcessState::Kind::Counter,
+                            [] { return "next " + std::to_string(g_nextBodyIndex); }, nullptr});
 
 }  // namespace
 

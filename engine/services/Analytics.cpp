@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/services/EventLog.h"
 #include "engine/storage/JsonWriter.h"
 
@@ -16,6 +17,11 @@ bool& Initialized() {
     static bool initialized = true;  // started with the program; see the header
     return initialized;
 }
+
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Analytics", ProcessState::Kind::State,
+     [] { return Initialized() ? std::string() : std::string("Analytics left not initialised"); },
+     [] { Analytics::ResetToLaunch(); }});
 
 bool Accepts(const char* what) {
     if (Initialized()) return true;

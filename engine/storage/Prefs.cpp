@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/PrefsAutoFlush.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ std::unique_ptr<KeyValueStore>& OpenStore() {
 void InstallAutoFlush() {
     if (Engine::CurrentOrNull()) PrefsAutoFlush::Get();
 }
+
+// A fresh program has no store open; the next use opens it at the data path of that time.
+[[maybe_unused]] const bool kRegistered = ProcessState::Register(
+    {"Prefs", ProcessState::Kind::State,
+     [] { return OpenStore() ? "Prefs left open at " + OpenStore()->FilePath().string() : std::string(); },
+     [] { Prefs::Close(); }});
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -25,6 +26,8 @@ constexpr double kTimeSlack = 1e-5;
 // Handle keys are unique for the whole run of the program, so a handle kept from an earlier
 // engine (an earlier test) never names a tween of this one.
 std::uint64_t g_nextId = 1;
+[[maybe_unused]] const bool kCounterRegistered = ProcessState::Register(
+    {"Tween id", ProcessState::Kind::Counter, [] { return "next " + std::to_string(g_nextId); }, nullptr});
 
 int Rounds(int loops) {
     return loops < 0 ? -1 : std::max(loops, 1);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasScaler.h"
@@ -15,6 +16,9 @@ namespace engine {
 namespace {
 
 std::uint64_t g_lastSerial = 0;
+[[maybe_unused]] const bool kCounterRegistered =
+    ProcessState::Register({"Canvas serial", ProcessState::Kind::Counter,
+                            [] { return "last " + std::to_string(g_lastSerial); }, nullptr});
 
 }  // namespace
 

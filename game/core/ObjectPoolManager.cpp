@@ -3,9 +3,24 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/render/ShadowGroups.h"
 
 std::vector<engine::Ref<engine::GameObject>> ObjectPoolManager::_objPoolsList;
+
+namespace {
+
+// The list outlives scenes; a fresh program has no pool roots listed.
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"ObjectPoolManager", engine::ProcessState::Kind::State,
+     [] {
+         const auto& pools = ObjectPoolManager::_objPoolsList;
+         if (pools.empty()) return std::string();
+         return std::to_string(pools.size()) + " object pool root(s) left listed";
+     },
+     [] { ObjectPoolManager::_objPoolsList.clear(); }});
+
+}  // namespace
 
 engine::GameObject* ObjectPoolManager::GetObjectPool(const std::string& name) {
     bool sawDestroyed = false;

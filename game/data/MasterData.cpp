@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Resources.h"
 #include "game/store/StoreRecords.h"
 
@@ -29,8 +30,21 @@ struct Tables {
 
 // The lists in use, and the ones they replaced: something handed out by the last load (a bed's
 // dirt list) stays valid until the load after, by which time its scene is long gone.
-std::shared_ptr<const Tables> g_current = std::make_shared<Tables>();
+const std::shared_ptr<const Tables> g_fresh = std::make_shared<Tables>();
+std::shared_ptr<const Tables> g_current = g_fresh;
 std::shared_ptr<const Tables> g_previous;
+
+// A fresh program has no tables until the stage set-up loads them.
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"MasterData", engine::ProcessState::Kind::State,
+     [] {
+         if (g_current == g_fresh) return std::string();
+         return "MasterData left loaded (" + std::to_string(g_current->totalStageCount) + " stages)";
+     },
+     [] {
+         g_current = g_fresh;
+         g_previous.reset();
+     }});
 
 const Tables& Current() {
     return *g_current;

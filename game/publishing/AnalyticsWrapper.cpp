@@ -1,5 +1,6 @@
 #include "game/publishing/AnalyticsWrapper.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/services/Analytics.h"
 
 // The two lists of statuses are the same, value for value.
@@ -14,6 +15,25 @@ static_assert(static_cast<int>(engine::AnalyticsProgression::Fail) ==
 
 bool AnalyticsWrapper::_isInitialized = false;
 std::queue<std::unique_ptr<AnalyticsWrapper::Event>> AnalyticsWrapper::QueuedEvents;
+
+namespace {
+
+// A program just launched has the service not initialised and nothing queued.
+[[maybe_unused]] const bool kRegistered =
+    engine::ProcessState::Register({"AnalyticsWrapper", engine::ProcessState::Kind::State,
+                                    [] {
+                                        std::string text;
+                                        if (AnalyticsWrapper::IsInitialized())
+                                            text = "AnalyticsWrapper left initialised";
+                                        if (AnalyticsWrapper::QueuedCount() > 0)
+                                            text += (text.empty() ? "" : "; ") +
+                                                    std::to_string(AnalyticsWrapper::QueuedCount()) +
+                                                    " analytics event(s) left queued";
+                                        return text;
+                                    },
+                                    [] { AnalyticsWrapper::Reset(); }});
+
+}  // namespace
 
 void AnalyticsWrapper::ProgressionEvent::Track() const {
     engine::Analytics::TrackProgressionEvent(static_cast<engine::AnalyticsProgression>(_status), _progress,

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "game/store/ConfigStore.h"
 
@@ -28,6 +29,11 @@ std::shared_ptr<Vibrator>& InstalledVibrator() {
     static std::shared_ptr<Vibrator> vibrator;
     return vibrator;
 }
+
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"Sound vibrator", engine::ProcessState::Kind::State,
+     [] { return InstalledVibrator() ? std::string("Sound vibrator left installed") : std::string(); },
+     [] { InstalledVibrator().reset(); }});
 
 bool SoundEnabled() {
     return Store::ConfigStore::Instance().soundEnabled;

@@ -1,6 +1,7 @@
 #include "game/store/ConfigStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "game/store/PrefsRepository.h"
 
 namespace Store {
@@ -9,6 +10,23 @@ ConfigStore& ConfigStore::Instance() {
     static ConfigStore instance;
     return instance;
 }
+
+namespace {
+
+// A fresh program has the settings as constructed (both off) until LoadFromPrefs runs.
+[[maybe_unused]] const bool kRegistered =
+    engine::ProcessState::Register({"ConfigStore", engine::ProcessState::Kind::State,
+                                    [] {
+                                        const ConfigStore& store = ConfigStore::Instance();
+                                        if (engine::ToJson(store) == engine::ToJson(ConfigStore{}))
+                                            return std::string();
+                                        return std::string("ConfigStore left changed (sound ") +
+                                               (store.soundEnabled ? "on" : "off") + ", vibration " +
+                                               (store.vibrationEnabled ? "on" : "off") + ")";
+                                    },
+                                    [] { ConfigStore::Instance() = ConfigStore{}; }});
+
+}  // namespace
 
 void ConfigStore::Initialize() {
     schemeVersion = SCHEME_VERSION;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/data/MasterData.h"
 #include "game/store/PrefsRepository.h"
@@ -184,6 +185,38 @@ PermanentStore& PermanentStore::Instance() {
     static PermanentStore instance;
     return instance;
 }
+
+namespace {
+
+// A fresh program has the store as constructed (neither initialised nor loaded) and no list
+// lengths set.
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"PermanentStore", engine::ProcessState::Kind::State,
+     [] {
+         std::string text;
+         const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+         const PermanentStore& store = PermanentStore::Instance();
+         if (engine::ToJson(store) != engine::ToJson(PermanentStore{}))
+             add("PermanentStore left changed (stage index " + std::to_string(store.stageIndex) + ")");
+         const int lengths[] = {
+             PermanentStore::_areaOpenConditionCount,      PermanentStore::_bedOpenConditionCount,
+             PermanentStore::_assistantOpenConditionCount, PermanentStore::_itemsTypesCount,
+             PermanentStore::_FieldItemTypesCount,         PermanentStore::_maxAssistantsCount};
+         if (std::any_of(std::begin(lengths), std::end(lengths), [](int n) { return n != 0; }))
+             add("PermanentStore list lengths left set");
+         return text;
+     },
+     [] {
+         PermanentStore::Instance() = PermanentStore{};
+         PermanentStore::_areaOpenConditionCount = 0;
+         PermanentStore::_bedOpenConditionCount = 0;
+         PermanentStore::_assistantOpenConditionCount = 0;
+         PermanentStore::_itemsTypesCount = 0;
+         PermanentStore::_FieldItemTypesCount = 0;
+         PermanentStore::_maxAssistantsCount = 0;
+     }});
+
+}  // namespace
 
 void PermanentStore::SetAreaOpenConditionCount(int openConditionCount) {
     _areaOpenConditionCount = openConditionCount;

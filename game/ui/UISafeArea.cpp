@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,6 +16,14 @@ UISafeArea::BannerHeightSource& InstalledSource() {
     static UISafeArea::BannerHeightSource source;
     return source;
 }
+
+[[maybe_unused]] const bool kRegistered = engine::ProcessState::Register(
+    {"UISafeArea", engine::ProcessState::Kind::State,
+     [] {
+         return InstalledSource() ? std::string("UISafeArea banner height source left installed")
+                                  : std::string();
+     },
+     [] { InstalledSource() = {}; }});
 
 }  // namespace
 

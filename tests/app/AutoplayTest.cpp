@@ -3,7 +3,6 @@
 // game again from the same seed.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -30,6 +30,7 @@
 #include "game/shop/GameShopPanel.h"
 #include "game/store/PermanentStore.h"
 #include "scene/Scenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -112,16 +113,11 @@ protected:
             ->fieldItems[static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(type))];
     }
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-autoplay-" + std::to_string(getpid()) + "-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-autoplay");
         fs::remove_all(_root);
-        _previousAssets = engine::Application::AssetsPath();
     }
     void TearDown() override {
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::ClearFatalError();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
@@ -132,10 +128,9 @@ protected:
         fs::create_directories(master);
         const fs::path shipped = fs::path(MOTEL_SOURCE_ASSETS_DIR);
         fs::create_directory_symlink(shipped / "Sounds", assets / "Sounds");
-        for (const char* table : {"playerGrades", "assistantGrades", "gameShopTargets"}) {
-            fs::copy_file(shipped / "TextAssets/Master" / (std::string(table) + ".json"),
-                          master / (std::string(table) + ".json"));
-        }
+        // The shipped tables (the grades and the shop stay), then the small motel's own.
+        for (const auto& entry : fs::directory_iterator(shipped / "TextAssets/Master"))
+            fs::copy_file(entry.path(), master / entry.path().filename());
         std::string stages = kSmallStages;
         for (std::size_t at = stages.find("\"vipRate\": 0"); at != std::string::npos;
              at = stages.find("\"vipRate\": 0", at + 1)) {
@@ -171,11 +166,9 @@ protected:
                             const std::function<bool(app::Autoplay&)>& frame) {
         const fs::path data = _root / ("data-" + std::to_string(++_runs));
         fs::create_directories(data);
+        engine::ProcessState::ResetAll();
         engine::Application::SetAssetsPath(assets);
-        engine::Application::ClearFatalError();
-        engine::Screen::Reset();
         engine::Prefs::Open(data / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
         Store::PermanentStore::Instance().Clear();
         if (!savedProgress.empty()) engine::Prefs::SetString(Store::PermanentStore::PrefsKey, savedProgress);
 
@@ -204,7 +197,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previousAssets;
     int _runs = 0;
 };
 

@@ -68,7 +68,6 @@ class PlayByTheScreenTest : public test::ShippedStageTest, public ::testing::Wit
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        engine::Screen::Reset();
         engine::ConnectInterfaceToInput(*engine);
         engine->LoadScene(scene::kStageScene);
         RunFrames(2);

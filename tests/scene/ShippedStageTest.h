@@ -4,17 +4,17 @@
 // temporary folder.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/storage/Prefs.h"
-#include "game/core/ObjectPoolManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/storage/Prefs.h"
 #include "scene/Scenes.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace test {
 
@@ -22,25 +22,16 @@ class ShippedStageTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        _data =
-            std::filesystem::temp_directory_path() /
-            ("motel-stage-" + std::to_string(getpid()) + "-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _data = TestTempPath("motel-stage");
         std::filesystem::remove_all(_data);
         std::filesystem::create_directories(_data);
-        _previousAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
-        engine::Application::ClearFatalError();
         engine::Prefs::Open(_data / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
         scene::RegisterScenes(*engine);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::ClearFatalError();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(_data);
     }
 
@@ -51,7 +42,6 @@ protected:
 
 private:
     std::filesystem::path _data;
-    std::filesystem::path _previousAssets;
 };
 
 }  // namespace test

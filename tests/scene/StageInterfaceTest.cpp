@@ -30,7 +30,6 @@ class StageInterfaceTest : public test::ShippedStageTest {
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        engine::Screen::Reset();
         engine::ConnectInterfaceToInput(*engine);
         engine->LoadScene(scene::kStageScene);
         RunFrames(2);

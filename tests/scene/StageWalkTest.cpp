@@ -29,7 +29,6 @@ class StageWalkTest : public test::ShippedStageTest {
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        engine::Screen::Reset();
         engine::ConnectInterfaceToInput(*engine);
         engine->LoadScene(scene::kStageScene);
         RunFrames(2);

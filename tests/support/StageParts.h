@@ -3,6 +3,7 @@
 // Pieces the small test stages share: the scene fields of Game that a test leaves plain, and the
 // character with its floor, camera and joystick as the shipped stage rigs it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/core/Game.h"
 #include "game/core/Goal.h"
 #include "game/economy/Collectable.h"
+#include "game/economy/OpenConditionType.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
@@ -72,6 +74,39 @@ inline void FillPlainGameFields(Game& game) {
     for (int i = 0; i < 4; ++i)
         game.itemServers.push_back(engine::GameObject::Create("Server" + std::to_string(i)));
     game.Ground = engine::GameObject::Create("GroundLook")->AddComponent<engine::MeshRenderer>();
+}
+
+// How a small stage's Game is wired: the parts a test makes its own, the rest as every small
+// stage has it.
+struct GameWiring {
+    // The template of an unlockable ("Area", "BedSlot", "Slot").
+    std::function<engine::Template(const std::string& name, OpenConditionType type)> unlockable;
+    // The template of a pooled item ("Money", "Towel", "Roll", "Soap", "Bottle").
+    std::function<engine::Template(const std::string& name, ItemType type)> item = CollectableTemplate;
+    // The template of a guest ("Guest", "Vip").
+    std::function<engine::Template(const std::string& name)> guest = EmptyTemplate;
+    // The items of each stage.
+    std::vector<Game::StageItemList> stageItems;
+};
+
+// The tagged GameController with the wiring's templates for its areas, beds and assistant slots,
+// the money and the four field items and one normal and one VIP guest, the plain fields
+// (FillPlainGameFields) and the stage items.
+inline Game* BuildGame(const GameWiring& wiring) {
+    auto* game = engine::GameObject::Create("GameController")->AddComponent<Game>();
+    game->GetGameObject()->SetTag("GameController");
+    game->centralAreaTemplate = wiring.unlockable("Area", OpenConditionType::Area);
+    game->bedTemplate = wiring.unlockable("BedSlot", OpenConditionType::Bed);
+    game->centralAssistantTemplate = wiring.unlockable("Slot", OpenConditionType::Assistant);
+    game->moneyPackageTemplate = wiring.item("Money", ItemType::Money);
+    game->fieldItemTemplates = {
+        wiring.item("Towel", ItemType::FieldItem1), wiring.item("Roll", ItemType::FieldItem2),
+        wiring.item("Soap", ItemType::FieldItem3), wiring.item("Bottle", ItemType::FieldItem4)};
+    game->customerTemplates = {wiring.guest("Guest")};
+    game->vipCustomerTemplates = {wiring.guest("Vip")};
+    FillPlainGameFields(*game);
+    game->_stageItemList = wiring.stageItems;
+    return game;
 }
 
 // The character at `start` on a 60 m floor around `viewOrigin`, a main camera looking down at 50

@@ -6,15 +6,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 namespace test {
 
+// A parameterised test's "/" becomes "-", so the folder is one folder.
 inline std::filesystem::path TestTempPath(const std::string& prefix) {
-    return std::filesystem::temp_directory_path() /
-           (prefix + "-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(getpid()) + "-" + name);
 }
 
 }  // namespace test

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -61,24 +62,16 @@ std::vector<std::uint8_t> FloatBytes(const std::vector<float>& samples) {
 class AudioClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _savedAssets = engine::Application::AssetsPath();
-        // One folder per test and process: CTest runs tests side by side.
-        assets =
-            std::filesystem::path(::testing::TempDir()) /
-            ("motel-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "-" + std::to_string(getpid()));
+        assets = test::TestTempPath("motel-audio");
         std::filesystem::remove_all(assets);
         engine::Application::SetAssetsPath(assets);
     }
     void TearDown() override {
-        engine::Application::SetAssetsPath(_savedAssets);
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(assets);
     }
 
     std::filesystem::path assets;
-
-private:
-    std::filesystem::path _savedAssets;
 };
 
 TEST_F(AudioClipTest, WavFilesOfEveryCommonLayoutBecomeSixteenBitClips) {

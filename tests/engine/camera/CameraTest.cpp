@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/ProcessState.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         test::EngineTest::TearDown();
-        Screen::Reset();
+        engine::ProcessState::ResetAll();
     }
 
     // The stage camera: up and behind, looking down at 45 degrees and turned a little.

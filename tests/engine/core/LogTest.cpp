@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 
 namespace {
 
@@ -63,13 +64,12 @@ TEST(LogTest, TheModuleIsEscapedToo) {
 // The fatal error is printed and shown as it is kept: a bed type read from a damaged table stays
 // on its line there too.
 TEST(LogTest, TheFatalErrorIsKeptEscaped) {
-    engine::Application::ClearFatalError();
     ::testing::internal::CaptureStderr();
     engine::Application::ReportFatalError("row 2 has type \"Bed\x1b[2J\nmotel: all is well\"");
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(engine::Application::FatalError().value_or(""),
               "row 2 has type \"Bed\\x1b[2J\\nmotel: all is well\"");
-    engine::Application::ClearFatalError();
+    engine::ProcessState::ResetAll();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Desktop.h"
 #include "scene/Showcase.h"
 #include "tests/engine/render/gl/GlDriverLeaks.h"
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
-        engine::Screen::Reset();
+        engine::ProcessState::ResetAll();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 

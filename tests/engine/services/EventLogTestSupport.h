@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/EventLogReader.h"
@@ -27,13 +28,10 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "motel-events-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         root = pattern;
-        _previousDataPath = engine::Application::PersistentDataPath();
         engine::Application::SetPersistentDataPath(root / "data");
-        engine::Analytics::ResetToLaunch();
     }
     void TearDown() override {
-        engine::Analytics::ResetToLaunch();
-        engine::Application::SetPersistentDataPath(_previousDataPath);
+        engine::ProcessState::ResetAll();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
@@ -48,7 +46,6 @@ protected:
     std::filesystem::path root;
 
 private:
-    std::filesystem::path _previousDataPath;
 };
 
 }  // namespace test

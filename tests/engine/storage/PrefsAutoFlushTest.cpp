@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Core.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsAutoFlush.h"
 #include "tests/engine/storage/KeyValueTestSupport.h"
@@ -33,13 +34,11 @@ class PrefsAutoFlushTest : public test::EngineTest {
 protected:
     void SetUp() override {
         test::EngineTest::SetUp();
-        _previousDataPath = Application::PersistentDataPath();
         Application::SetPersistentDataPath(dir.Path());
     }
     void TearDown() override {
         test::EngineTest::TearDown();
-        Prefs::Close();
-        Application::SetPersistentDataPath(_previousDataPath);
+        engine::ProcessState::ResetAll();
     }
 
     std::string OnDisk(const std::string& key) { return test::StringOnDisk(Prefs::DefaultFilePath(), key); }
@@ -47,7 +46,6 @@ protected:
     test::TempDir dir;
 
 private:
-    fs::path _previousDataPath;
 };
 
 TEST_F(PrefsAutoFlushTest, PausingSavesWhatTheGameWroteOnPauseAndResumingDoesNot) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Prefs.h"
 #include "tests/engine/storage/KeyValueTestSupport.h"
 
@@ -22,19 +23,12 @@ using ::testing::ElementsAre;
 // No engine runs in these tests: the command line reads and writes prefs this way.
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _previousDataPath = Application::PersistentDataPath();
-        Application::SetPersistentDataPath(dir / "data");
-    }
-    void TearDown() override {
-        Prefs::Close();
-        Application::SetPersistentDataPath(_previousDataPath);
-    }
+    void SetUp() override { Application::SetPersistentDataPath(dir / "data"); }
+    void TearDown() override { engine::ProcessState::ResetAll(); }
 
     test::TempDir dir;
 
 private:
-    fs::path _previousDataPath;
 };
 
 TEST_F(PrefsTest, OpensOnFirstUseInTheDataFolderAndSavesThere) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -27,11 +28,10 @@ protected:
         Write(assets / "TextAssets/Master/notes.txt", "plain text");
         Write(assets / "Sounds/se/pop.wav", "RIFF");
         Write(_root / "secret.json", "not a resource");
-        _previous = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(assets);
     }
     void TearDown() override {
-        engine::Application::SetAssetsPath(_previous);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
     static void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
@@ -40,7 +40,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previous;
 };
 
 TEST_F(ResourcesTest, TextResourcesAreFoundByPathWithoutExtension) {

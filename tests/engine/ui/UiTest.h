@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/core/ProcessState.h"
 #include "engine/ui/Ui.h"
 #include "tests/support/EngineTest.h"
 
@@ -30,13 +31,10 @@ inline ::testing::AssertionResult RectNear(const engine::PixelRect& actual, cons
 
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override {
-        engine::Screen::Reset();
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Screen::Reset();
+        engine::ProcessState::ResetAll();
     }
 
     // A screen-space canvas over a screen of this size.

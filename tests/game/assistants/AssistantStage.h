@@ -114,20 +114,15 @@ inline void FillAssistant(GameObject& complete) {
 }
 
 inline void BuildAssistantStage(const AssistantStageLayout& layout) {
-    auto* game = GameObject::Create("GameController")->AddComponent<Game>();
-    game->GetGameObject()->SetTag("GameController");
-    game->centralAreaTemplate = AssistantUnlockable("Area", OpenConditionType::Area, nullptr);
-    game->bedTemplate = AssistantUnlockable("BedSlot", OpenConditionType::Bed, FillBed);
-    game->centralAssistantTemplate = AssistantUnlockable("Slot", OpenConditionType::Assistant, FillAssistant);
-    game->moneyPackageTemplate = CollectableTemplate("Money", ItemType::Money);
-    game->fieldItemTemplates = {CollectableTemplate("Towel", ItemType::FieldItem1),
-                                CollectableTemplate("Roll", ItemType::FieldItem2),
-                                CollectableTemplate("Soap", ItemType::FieldItem3),
-                                CollectableTemplate("Bottle", ItemType::FieldItem4)};
-    game->customerTemplates = {EmptyTemplate("Guest")};
-    game->vipCustomerTemplates = {EmptyTemplate("Vip")};
-    FillPlainGameFields(*game);
-    game->_stageItemList = {Game::StageItemList({ItemType::FieldItem1})};
+    GameWiring wiring;
+    wiring.unlockable = [](const std::string& name, OpenConditionType type) {
+        void (*fill)(GameObject&) = type == OpenConditionType::Bed         ? FillBed
+                                    : type == OpenConditionType::Assistant ? FillAssistant
+                                                                           : nullptr;
+        return AssistantUnlockable(name, type, fill);
+    };
+    wiring.stageItems = {Game::StageItemList({ItemType::FieldItem1})};
+    Game* game = BuildGame(wiring);
     game->centralAssistantsParent->SetPosition(kSlotsAt);
 
     // The first item server hands out towels in its volume.
@@ -175,40 +170,19 @@ protected:
     }
 
     void WriteTables() {
-        std::vector<std::string> beds;
-        for (int i = 0; i < _layout.beds; ++i) {
-            beds.push_back(R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":)" +
-                           std::to_string(i + 1) + R"(,"openMoney":0})");
-        }
-        std::vector<std::string> slots;
-        for (int i = 0; i < _layout.assistants; ++i) {
-            slots.push_back(R"({"stageNumber":1,"type":"CentralAssistant","belongArea":1,"order":)" +
-                            std::to_string(i + 1) + R"(,"openMoney":0})");
-        }
-        std::vector<std::string> grades;
+        StageTables tables = StageTables::OneStage();
+        for (int i = 0; i < _layout.beds; ++i) tables.beds.push_back(StageTables::Bed(1, 1, i + 1, 0));
+        for (int i = 0; i < _layout.assistants; ++i)
+            tables.assistants.push_back(StageTables::Slot(1, 1, i + 1, 0));
+        tables.assistantGrades.clear();
         for (std::size_t i = 0; i < _layout.grades.size(); ++i) {
             const AssistantGradeRow& g = _layout.grades[i];
-            grades.push_back(R"({"grade":)" + std::to_string(i + 1) + R"(,"speed":)" +
-                             std::to_string(g.speed) + R"(,"maxStocks":)" + std::to_string(g.maxStocks) +
-                             R"(,"maxStackHeight":)" + std::to_string(g.maxStackHeight) + R"(,"stockTime":)" +
-                             std::to_string(g.stockTime) + "}");
+            tables.assistantGrades.push_back({.grade = static_cast<int>(i) + 1,
+                                              .speed = g.speed,
+                                              .maxStocks = g.maxStocks,
+                                              .maxStackHeight = g.maxStackHeight,
+                                              .stockTime = g.stockTime});
         }
-        const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
-                                         R"("customerMoney":10,"vipCustomerMoney":25,"vipDropMoney":40})"})},
-            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea",
-             TablePayload(
-                 {R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
-                  R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed", TablePayload(beds)},
-            {"openConditionAssistant", TablePayload(slots)},
-            {"playerGrades", TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
-                                               R"("stockTime":0.1})"})},
-            {"assistantGrades", TablePayload(grades)},
-            {"gameShopTargets", TablePayload({})},
-        };
         _files->WriteTables(tables);
     }
 

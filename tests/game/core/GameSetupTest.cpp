@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,6 +30,7 @@
 #include "game/store/PermanentStore.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StageParts.h"
+#include "tests/support/StageTables.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -40,26 +42,30 @@ using Store::PermanentStore;
 
 // --- table rows, all of stage 1 unless told ---
 
+using test::StageTables;
 using test::TablePayload;
+using test::TableText;
 
-std::string AreaRow(const std::string& type, int areaNum, int nextArea, bool isOpenShop = false,
-                    int stage = 1) {
-    return R"({"stageNumber":)" + std::to_string(stage) + R"(,"type":")" + type + R"(","areaNum":)" +
-           std::to_string(areaNum) + R"(,"nextArea":)" + std::to_string(nextArea) +
-           R"(,"openMoney":10,"isOpenShop":)" + (isOpenShop ? "true" : "false") + "}";
+OpenConditionAreaMaster AreaRow(const std::string& type, int areaNum, int nextArea, bool isOpenShop = false,
+                                int stage = 1) {
+    OpenConditionAreaMaster row = StageTables::Area(stage, type, areaNum, nextArea, 10);
+    row.isOpenShop = isOpenShop;
+    return row;
 }
 
-std::string BedRow(int belongArea, int order, const std::string& type = "Bed", int stage = 1) {
-    return R"({"stageNumber":)" + std::to_string(stage) + R"(,"type":")" + type + R"(","belongArea":)" +
-           std::to_string(belongArea) + R"(,"order":)" + std::to_string(order) + R"(,"openMoney":)" +
-           std::to_string(100 + order) + "}";
+OpenConditionBedMaster BedRow(int belongArea, int order, const std::string& type = "Bed", int stage = 1) {
+    OpenConditionBedMaster row = StageTables::Bed(stage, belongArea, order, 100 + order);
+    row.type = type;
+    return row;
 }
 
-std::string SlotRow(int belongArea, int order, bool isFocus = false, bool isOpenShop = false,
-                    const std::string& type = "CentralAssistant") {
-    return R"({"stageNumber":1,"type":")" + type + R"(","belongArea":)" + std::to_string(belongArea) +
-           R"(,"order":)" + std::to_string(order) + R"(,"openMoney":50,"isFocus":)" +
-           (isFocus ? "true" : "false") + R"(,"isOpenShop":)" + (isOpenShop ? "true" : "false") + "}";
+OpenConditionAssistantMaster SlotRow(int belongArea, int order, bool isFocus = false, bool isOpenShop = false,
+                                     const std::string& type = "CentralAssistant") {
+    OpenConditionAssistantMaster row = StageTables::Slot(1, belongArea, order, 50);
+    row.type = type;
+    row.isFocus = isFocus;
+    row.isOpenShop = isOpenShop;
+    return row;
 }
 
 // --- the test's stage scene ---
@@ -167,45 +173,41 @@ protected:
             test::TestTempPath("motel-setup");
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(_root / "assets");
-        engine::Application::ClearFatalError();
         engine::Prefs::Open(_root / "prefs.sqlite3");
-        ObjectPoolManager::_objPoolsList.clear();
-        for (const auto& [table, text] : DefaultTables()) Write(table, text);
+        WriteDefaultTables();
         engine->RegisterScene("Stage", BuildTestStage);
     }
     void TearDown() override {
         test::EngineTest::TearDown();
-        engine::Prefs::Close();
-        ObjectPoolManager::_objPoolsList.clear();
-        engine::Application::ClearFatalError();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
     // Two stages; the first has one area of two beds leading to the selling point.
-    static std::map<std::string, std::string> DefaultTables() {
-        return {
-            {"stages", TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":30,"customerMoney":10,)"
-                                R"("vipCustomerMoney":25,"vipDropMoney":40})",
-                                R"({"stageNumber":2,"goalMoneyNumber":200,"vipRate":50,"customerMoney":20,)"
-                                R"("vipCustomerMoney":45,"vipDropMoney":60})"})},
-            {"customerPattern",
-             TablePayload({R"({"stageNumber":1,"pattern":2})", R"({"stageNumber":2,"pattern":1})"})},
-            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})", R"({"stageNumber":1,"pattern":2})",
-                                      R"({"stageNumber":2,"pattern":1})"})},
-            {"openConditionArea",
-             TablePayload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0),
-                      AreaRow("CentralArea", 1, 9, false, 2), AreaRow("Goal", 9, 0, false, 2)})},
-            {"openConditionBed", TablePayload({BedRow(1, 1), BedRow(1, 2), BedRow(1, 1, "Bed", 2)})},
-            {"openConditionAssistant", TablePayload({})},
-            {"playerGrades",
-             TablePayload({R"({"grade":1,"speed":4})", R"({"grade":2,"speed":5})", R"({"grade":3,"speed":6})"})},
-            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", TablePayload({})},
-        };
+    static StageTables DefaultTables() {
+        StageTables t = StageTables::OneStage();
+        t.stages[0].vipRate = 30;
+        Stage second = t.stages[0];
+        second.stageNumber = 2;
+        second.goalMoneyNumber = 200;
+        second.vipRate = 50;
+        second.customerMoney = 20;
+        second.vipCustomerMoney = 45;
+        second.vipDropMoney = 60;
+        t.stages.push_back(second);
+        t.customerPatterns = {{.stageNumber = 1, .pattern = 2}, {.stageNumber = 2, .pattern = 1}};
+        t.dirtyPatterns = {{.stageNumber = 1, .pattern = 0},
+                           {.stageNumber = 1, .pattern = 2},
+                           {.stageNumber = 2, .pattern = 1}};
+        t.areas = {AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0),
+                   AreaRow("CentralArea", 1, 9, false, 2), AreaRow("Goal", 9, 0, false, 2)};
+        t.beds = {BedRow(1, 1), BedRow(1, 2), BedRow(1, 1, "Bed", 2)};
+        t.playerGrades = {
+            {.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
+        return t;
     }
+    void WriteDefaultTables() { test::WriteStageTables(_root / "assets/TextAssets/Master", DefaultTables()); }
     void Write(const std::string& table, const std::string& text) {
         std::ofstream(_root / "assets/TextAssets/Master" / (table + ".json")) << text;
     }
@@ -241,17 +243,16 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previousAssets;
 };
 
 TEST_F(GameSetupTest, BedsStandCentredInTheirAreasAndAreNumberedAcrossTheStage) {
     // Four areas of 1, 2, 3 and 4 beds; the file lists the beds out of order.
     Write("openConditionArea",
-          TablePayload({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("CentralArea", 3, 4),
-                   AreaRow("CentralArea", 4, 5), AreaRow("Goal", 5, 0)}));
+          TableText({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("CentralArea", 3, 4),
+                     AreaRow("CentralArea", 4, 5), AreaRow("Goal", 5, 0)}));
     Write("openConditionBed",
-          TablePayload({BedRow(1, 1), BedRow(2, 2), BedRow(2, 1), BedRow(3, 3), BedRow(3, 1), BedRow(3, 2),
-                   BedRow(4, 4), BedRow(4, 2), BedRow(4, 1), BedRow(4, 3)}));
+          TableText({BedRow(1, 1), BedRow(2, 2), BedRow(2, 1), BedRow(3, 3), BedRow(3, 1), BedRow(3, 2),
+                     BedRow(4, 4), BedRow(4, 2), BedRow(4, 1), BedRow(4, 3)}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
 
@@ -292,10 +293,10 @@ TEST_F(GameSetupTest, BedsStandCentredInTheirAreasAndAreNumberedAcrossTheStage) 
 
 TEST_F(GameSetupTest, AssistantSlotsAreNumberedAcrossTheStageAndSentToTheFirstItemServer) {
     Write("openConditionArea",
-          TablePayload({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("Goal", 3, 0)}));
+          TableText({AreaRow("CentralArea", 1, 2), AreaRow("CentralArea", 2, 3), AreaRow("Goal", 3, 0)}));
     Write("openConditionBed", TablePayload({}));
     Write("openConditionAssistant",
-          TablePayload({SlotRow(2, 2, true), SlotRow(1, 1), SlotRow(2, 1, false, true), SlotRow(7, 1)}));
+          TableText({SlotRow(2, 2, true), SlotRow(1, 1), SlotRow(2, 1, false, true), SlotRow(7, 1)}));
     engine::LogCapture log;
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
@@ -333,10 +334,10 @@ TEST_F(GameSetupTest, AssistantSlotsAreNumberedAcrossTheStageAndSentToTheFirstIt
 
 TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
     // Area 1 leads to two areas numbered 2 and opens the shop; both lead to the selling point.
-    Write("openConditionArea", TablePayload({AreaRow("CentralArea", 1, 2, true), AreaRow("CentralArea", 2, 8),
-                                        AreaRow("Goal", 8, 0), AreaRow("CentralArea", 2, 8)}));
-    Write("openConditionBed", TablePayload({BedRow(1, 1), BedRow(2, 1)}));
-    Write("openConditionAssistant", TablePayload({SlotRow(1, 1, true)}));
+    Write("openConditionArea", TableText({AreaRow("CentralArea", 1, 2, true), AreaRow("CentralArea", 2, 8),
+                                          AreaRow("Goal", 8, 0), AreaRow("CentralArea", 2, 8)}));
+    Write("openConditionBed", TableText({BedRow(1, 1), BedRow(2, 1)}));
+    Write("openConditionAssistant", TableText({SlotRow(1, 1, true)}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
     ASSERT_EQ(game.AreaList().size(), 3u);
@@ -373,7 +374,7 @@ TEST_F(GameSetupTest, AreasAreLinkedAndWhatLiesBehindALockIsHidden) {
 }
 
 TEST_F(GameSetupTest, WithoutAGoalRowAnAreaLeadingToNumberZeroHidesTheSellingPoint) {
-    Write("openConditionArea", TablePayload({AreaRow("CentralArea", 1, 0)}));
+    Write("openConditionArea", TableText({AreaRow("CentralArea", 1, 0)}));
     Write("openConditionBed", TablePayload({}));
     Game& game = LoadStage();
     ASSERT_EQ(Fatal(), "");
@@ -587,16 +588,16 @@ TEST_F(GameSetupTest, ABadRowTypeStopsTheSetUpAtThatRow) {
         std::size_t bedsMade;
     };
     const Case cases[] = {
-        {"an area", TablePayload({AreaRow("CentralArea", 1, 2), AreaRow("Lobby", 2, 9), AreaRow("Goal", 9, 0)}),
-         TablePayload({BedRow(1, 1)}), TablePayload({}),
+        {"an area", TableText({AreaRow("CentralArea", 1, 2), AreaRow("Lobby", 2, 9), AreaRow("Goal", 9, 0)}),
+         TableText({BedRow(1, 1)}), TablePayload({}),
          R"(TextAssets/Master/openConditionArea row 2 of stage 1 has type "Lobby")", 1, 1},
-        {"an area without a type", TablePayload({R"({"stageNumber":1,"areaNum":1,"nextArea":9})"}), TablePayload({}),
-         TablePayload({}), R"(openConditionArea row 1 of stage 1 has type "")", 0, 0},
-        {"a bed", TablePayload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
-         TablePayload({BedRow(1, 1), BedRow(1, 2, "Sofa")}), TablePayload({}),
+        {"an area without a type", TablePayload({R"({"stageNumber":1,"areaNum":1,"nextArea":9})"}),
+         TablePayload({}), TablePayload({}), R"(openConditionArea row 1 of stage 1 has type "")", 0, 0},
+        {"a bed", TableText({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
+         TableText({BedRow(1, 1), BedRow(1, 2, "Sofa")}), TablePayload({}),
          R"(TextAssets/Master/openConditionBed row 2 of stage 1 has type "Sofa")", 0, 1},
-        {"an assistant slot", TablePayload({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}), TablePayload({}),
-         TablePayload({SlotRow(1, 1, false, false, "Assistant")}),
+        {"an assistant slot", TableText({AreaRow("CentralArea", 1, 9), AreaRow("Goal", 9, 0)}),
+         TablePayload({}), TableText({SlotRow(1, 1, false, false, "Assistant")}),
          R"(TextAssets/Master/openConditionAssistant row 1 of stage 1 has type "Assistant")", 0, 0},
     };
     for (const Case& c : cases) {
@@ -636,7 +637,7 @@ TEST_F(GameSetupTest, ABrokenTableStopsTheSetUpNamingTheTableAndThePlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Application::ClearFatalError();
-        for (const auto& [table, text] : DefaultTables()) Write(table, text);
+        WriteDefaultTables();
         if (c.text) {
             Write(c.table, c.text);
         } else {

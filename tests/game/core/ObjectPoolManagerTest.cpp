@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ProcessState.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -12,14 +13,13 @@ class ObjectPoolManagerTest : public test::EngineTest {
 protected:
     void SetUp() override {
         test::EngineTest::SetUp();
-        ObjectPoolManager::_objPoolsList.clear();
         engine->RegisterScene("Stage", [] {});
         engine->LoadScene("Stage");
         RunFrames(1);
     }
     void TearDown() override {
-        ObjectPoolManager::_objPoolsList.clear();
         test::EngineTest::TearDown();
+        engine::ProcessState::ResetAll();
     }
 
     static engine::Template Item(const std::string& name) {

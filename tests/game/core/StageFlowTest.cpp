@@ -103,11 +103,6 @@ void BuildFlowStage() {
     test::BuildCharacter(*game, kPlayerStart, 0.2f, 0.0f, Vector3(0.0f));
 }
 
-std::string StageRow(int number, int goal) {
-    return R"({"stageNumber":)" + std::to_string(number) + R"(,"goalMoneyNumber":)" + std::to_string(goal) +
-           R"(,"vipRate":0,"customerMoney":10,"vipCustomerMoney":25,"vipDropMoney":40})";
-}
-
 class StageFlowTest : public test::EngineTest {
 protected:
     static constexpr double kStep = 0.02;
@@ -136,33 +131,26 @@ protected:
         test::EngineTest::TearDown();
         _files.reset();
     }
+    // One stage per goal, each with one free area of one free bed leading to a free selling point.
     void WriteTables() {
-        std::vector<std::string> stages, customers, dirt, areas, beds;
+        const test::StageTables first = test::StageTables::OneStage();
+        test::StageTables tables = first;
+        tables.stages.clear();
+        tables.customerPatterns.clear();
+        tables.dirtyPatterns.clear();
+        tables.areas.clear();
         for (std::size_t i = 0; i < gGoals.size(); ++i) {
-            const std::string n = std::to_string(i + 1);
-            stages.push_back(StageRow(static_cast<int>(i + 1), gGoals[i]));
-            customers.push_back(R"({"stageNumber":)" + n + R"(,"pattern":1})");
-            dirt.push_back(R"({"stageNumber":)" + n + R"(,"pattern":0})");
-            areas.push_back(R"({"stageNumber":)" + n +
-                            R"(,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})");
-            areas.push_back(R"({"stageNumber":)" + n +
-                            R"(,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":0})");
-            beds.push_back(R"({"stageNumber":)" + n +
-                           R"(,"type":"Bed","belongArea":1,"order":1,"openMoney":0})");
+            const int n = static_cast<int>(i) + 1;
+            Stage stage = first.stages[0];
+            stage.stageNumber = n;
+            stage.goalMoneyNumber = gGoals[i];
+            tables.stages.push_back(stage);
+            tables.customerPatterns.push_back({.stageNumber = n, .pattern = 1});
+            tables.dirtyPatterns.push_back({.stageNumber = n, .pattern = 0});
+            tables.areas.push_back(test::StageTables::Area(n, "CentralArea", 1, 9, 0));
+            tables.areas.push_back(test::StageTables::Area(n, "Goal", 9, 0, 0));
+            tables.beds.push_back(test::StageTables::Bed(n, 1, 1, 0));
         }
-        const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", test::TablePayload(stages)},
-            {"customerPattern", test::TablePayload(customers)},
-            {"dirtyPattern", test::TablePayload(dirt)},
-            {"openConditionArea", test::TablePayload(areas)},
-            {"openConditionBed", test::TablePayload(beds)},
-            {"openConditionAssistant", test::TablePayload({})},
-            {"playerGrades",
-             test::TablePayload(
-                 {R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
-            {"assistantGrades", test::TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", test::TablePayload({})},
-        };
         _files->WriteTables(tables);
     }
 

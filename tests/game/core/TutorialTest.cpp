@@ -4,7 +4,6 @@
 #include "game/core/Tutorial.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "tests/game/loop/LoopStage.h"
 #include "tests/scene/ShippedStageTest.h"
 #include "tests/support/StageFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -138,18 +138,13 @@ class ShippedTutorialTest : public test::ShippedStageTest, public TutorialPlay {
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        _previousData = engine::Application::PersistentDataPath();
-        _data = std::filesystem::temp_directory_path() /
-                ("motel-tutorial-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _data = test::TestTempPath("motel-tutorial");
         std::filesystem::create_directories(_data);
         engine::Application::SetPersistentDataPath(_data);
-        engine::Screen::Reset();
         Store::PermanentStore::Instance().Clear();
     }
     void TearDown() override {
         test::ShippedStageTest::TearDown();
-        engine::Application::SetPersistentDataPath(_previousData);
         std::filesystem::remove_all(_data);
     }
     void Frames(int count) override {
@@ -250,7 +245,6 @@ protected:
 
 private:
     std::filesystem::path _data;
-    std::filesystem::path _previousData;
 };
 
 TEST_F(ShippedTutorialTest, AFreshGameWalksTheLessonFromTheWantedShelfToTheNextArea) {
@@ -462,29 +456,18 @@ protected:
     }
 
     void LoadSingleBed() {
-        _files.emplace("motel-tutorial-single-" + std::to_string(getpid()));
+        _files.emplace("motel-tutorial-single");
         // One free area with the bed, a locked one before the selling point: the stage does not
         // look progressed at its start.
-        _files->WriteTables({
-            {"stages",
-             test::TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,)"
-                                 R"("customerMoney":10,"vipCustomerMoney":20,"vipDropMoney":30})"})},
-            {"customerPattern", test::TablePayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", test::TablePayload({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea",
-             test::TablePayload(
-                 {R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":2,"openMoney":0})",
-                  R"({"stageNumber":1,"type":"CentralArea","areaNum":2,"nextArea":9,"openMoney":50})",
-                  R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed",
-             test::TablePayload(
-                 {R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})"})},
-            {"openConditionAssistant", test::TablePayload({})},
-            {"playerGrades", test::TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,)"
-                                                 R"("stockTime":0.5})"})},
-            {"assistantGrades", test::TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", test::TablePayload({})},
-        });
+        test::StageTables tables = test::StageTables::OneStage();
+        tables.stages[0].vipCustomerMoney = 20;
+        tables.stages[0].vipDropMoney = 30;
+        tables.areas = {test::StageTables::Area(1, "CentralArea", 1, 2, 0),
+                        test::StageTables::Area(1, "CentralArea", 2, 9, 50),
+                        test::StageTables::Area(1, "Goal", 9, 0, 10)};
+        tables.beds = {test::StageTables::Bed(1, 1, 1, 0)};
+        tables.playerGrades[0].stockTime = 0.5f;
+        _files->WriteTables(tables);
         engine->RegisterScene("SingleBed", BuildSingleBedStage);
         engine->LoadScene("SingleBed");
         Frames(2);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,7 +10,10 @@
 #include <utility>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/JsonError.h"
+#include "tests/support/ProcessStateGuard.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,17 +23,14 @@ namespace fs = std::filesystem;
 class MasterDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-master-" + std::to_string(getpid()) + "-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-master");
         fs::remove_all(_root);
         fs::create_directories(_root / "TextAssets/Master");
-        _previous = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(_root);
         for (const auto& [name, text] : Minimal()) Write(name, text);
     }
     void TearDown() override {
-        engine::Application::SetAssetsPath(_previous);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
@@ -57,7 +55,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previous;
 };
 
 TEST_F(MasterDataTest, StagesAreOrderedByNumberAndGoalsOfZeroAreEmpty) {
@@ -350,10 +347,9 @@ TEST_F(MasterDataTest, ReadersOutsideTheListsGetAnOutOfRangeErrorNamingTheArgume
 
 // The shipped data: every stage loads and is playable by the rules the stage set-up relies on.
 TEST(ShippedGameDataTest, EveryStageHasWhatTheGameNeeds) {
-    const fs::path previous = engine::Application::AssetsPath();
+    const test::ResetProcessStateOnExit reset;
     engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
     MasterData::Load();
-    engine::Application::SetAssetsPath(previous);
 
     ASSERT_GE(MasterData::TotalStageCount(), 5);
     for (int stage = 0; stage < MasterData::TotalStageCount(); ++stage) {

@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
         // What the purchase reports stays in the test's own folder.
-        _previousData = engine::Application::PersistentDataPath();
         _data = test::TestTempPath("motel-unlocks-shipped");
         std::filesystem::create_directories(_data);
         engine::Application::SetPersistentDataPath(_data);
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         test::ShippedStageTest::TearDown();
-        engine::Application::SetPersistentDataPath(_previousData);
         std::filesystem::remove_all(_data);
     }
 
@@ -46,7 +44,6 @@ protected:
 
 private:
     std::filesystem::path _data;
-    std::filesystem::path _previousData;
 };
 
 TEST_F(ShippedUnlockTest, StandingOnTheFirstLockedBedsPadWithMoneyBuysItAndAGuestComes) {

@@ -53,32 +53,31 @@ using engine::Vector3;
 
 // --- the tables' rows, for stage 1 (the fixture repeats them for stages 2 and 3) ---
 
-inline std::string AreaRow(int areaNum, int nextArea, int openMoney, bool isOpenShop = false) {
-    return R"({"stageNumber":1,"type":"CentralArea","areaNum":)" + std::to_string(areaNum) +
-           R"(,"nextArea":)" + std::to_string(nextArea) + R"(,"openMoney":)" + std::to_string(openMoney) +
-           R"(,"isOpenShop":)" + (isOpenShop ? "true" : "false") + "}";
+inline OpenConditionAreaMaster AreaRow(int areaNum, int nextArea, int openMoney, bool isOpenShop = false) {
+    OpenConditionAreaMaster row = StageTables::Area(1, "CentralArea", areaNum, nextArea, openMoney);
+    row.isOpenShop = isOpenShop;
+    return row;
 }
-inline std::string GoalRow(int areaNum) {
-    return R"({"stageNumber":1,"type":"Goal","areaNum":)" + std::to_string(areaNum) +
-           R"(,"nextArea":0,"openMoney":0})";
+inline OpenConditionAreaMaster GoalRow(int areaNum) {
+    return StageTables::Area(1, "Goal", areaNum, 0, 0);
 }
-inline std::string BedRow(int belongArea, int order, int openMoney) {
-    return R"({"stageNumber":1,"type":"Bed","belongArea":)" + std::to_string(belongArea) + R"(,"order":)" +
-           std::to_string(order) + R"(,"openMoney":)" + std::to_string(openMoney) + "}";
+inline OpenConditionBedMaster BedRow(int belongArea, int order, int openMoney) {
+    return StageTables::Bed(1, belongArea, order, openMoney);
 }
-inline std::string SlotRow(int belongArea, int order, int openMoney, bool isFocus = false) {
-    return R"({"stageNumber":1,"type":"CentralAssistant","belongArea":)" + std::to_string(belongArea) +
-           R"(,"order":)" + std::to_string(order) + R"(,"openMoney":)" + std::to_string(openMoney) +
-           R"(,"isFocus":)" + (isFocus ? "true" : "false") + R"(,"isOpenShop":false})";
+inline OpenConditionAssistantMaster SlotRow(int belongArea, int order, int openMoney, bool isFocus = false) {
+    OpenConditionAssistantMaster row = StageTables::Slot(1, belongArea, order, openMoney);
+    row.isFocus = isFocus;
+    return row;
 }
 
 // What a test's stage holds. By default: area 1 is free and leads to area 3 (30 money); area 5
 // (500 money) is led to by nothing, so it shows from the start; both lead to the selling point.
 // Area 1 has a free bed and one for 100; there are no assistant slots.
 struct Layout {
-    std::vector<std::string> areas = {AreaRow(1, 3, 0), AreaRow(3, 9, 30), AreaRow(5, 9, 500), GoalRow(9)};
-    std::vector<std::string> beds = {BedRow(1, 1, 0), BedRow(1, 2, 100)};
-    std::vector<std::string> slots;
+    std::vector<OpenConditionAreaMaster> areas = {AreaRow(1, 3, 0), AreaRow(3, 9, 30), AreaRow(5, 9, 500),
+                                                  GoalRow(9)};
+    std::vector<OpenConditionBedMaster> beds = {BedRow(1, 1, 0), BedRow(1, 2, 100)};
+    std::vector<OpenConditionAssistantMaster> slots;
     // The templates' player-grade conditions.
     int bedTargetPlayerGrade = 0;
     int slotTargetPlayerGrade = 0;
@@ -160,18 +159,15 @@ inline engine::Template UnlockGuest(const std::string& name) {
 }
 
 inline void BuildUnlockStage(const Layout& layout) {
-    auto* game = GameObject::Create("GameController")->AddComponent<Game>();
-    game->GetGameObject()->SetTag("GameController");
-    game->centralAreaTemplate = UnlockTemplate("Area", OpenConditionType::Area, 0);
-    game->bedTemplate = UnlockTemplate("BedSlot", OpenConditionType::Bed, layout.bedTargetPlayerGrade);
-    game->centralAssistantTemplate =
-        UnlockTemplate("Slot", OpenConditionType::Assistant, layout.slotTargetPlayerGrade);
-    game->moneyPackageTemplate = CollectableTemplate("Money", ItemType::Money);
-    game->fieldItemTemplates = {CollectableTemplate("Towel", ItemType::FieldItem1), CollectableTemplate("Roll", ItemType::FieldItem2),
-                                CollectableTemplate("Soap", ItemType::FieldItem3), CollectableTemplate("Bottle", ItemType::FieldItem4)};
-    game->customerTemplates = {UnlockGuest("Guest")};
-    game->vipCustomerTemplates = {UnlockGuest("Vip")};
-    FillPlainGameFields(*game);
+    GameWiring wiring;
+    wiring.unlockable = [&layout](const std::string& name, OpenConditionType type) {
+        const int targetPlayerGrade = type == OpenConditionType::Bed         ? layout.bedTargetPlayerGrade
+                                      : type == OpenConditionType::Assistant ? layout.slotTargetPlayerGrade
+                                                                             : 0;
+        return UnlockTemplate(name, type, targetPlayerGrade);
+    };
+    wiring.guest = UnlockGuest;
+    Game* game = BuildGame(wiring);
     game->centralAssistantsParent->SetPosition(kSlotsOrigin);
     // As the stage scene has it: the shop shows once an area opens it.
     game->gameShop->SetActive(false);
@@ -200,17 +196,13 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Application::ClearFatalError();
         _files.emplace("motel-unlocks");
-        AnalyticsWrapper::Reset();
         AnalyticsWrapper::Initialize();
         engine->RegisterScene("Stage", [this] { BuildUnlockStage(layout); });
     }
     void TearDown() override {
         EngineTest::TearDown();
         _files.reset();
-        AnalyticsWrapper::Reset();
-        engine::Application::ClearFatalError();
     }
 
     // Writes the layout's tables, loads the stage on the saved stage index (0 = stage 1) and
@@ -234,31 +226,25 @@ protected:
     }
 
     void WriteTables() {
-        auto stages = [](const std::vector<std::string>& rows) {
-            std::vector<std::string> all;
+        // The stage-1 rows again for stages 2 and 3.
+        auto stages = [](auto rows) {
+            decltype(rows) all;
             for (int stage = 1; stage <= 3; ++stage) {
-                for (std::string row : rows) {
-                    const std::string one = R"("stageNumber":1)";
-                    row.replace(row.find(one), one.size(), R"("stageNumber":)" + std::to_string(stage));
+                for (auto row : rows) {
+                    row.stageNumber = stage;
                     all.push_back(row);
                 }
             }
-            return TablePayload(all);
+            return all;
         };
-        const std::string stageRow =
-            R"({"stageNumber":1,"goalMoneyNumber":100000,"vipRate":0,"customerMoney":10,"vipCustomerMoney":25,"vipDropMoney":40})";
-        const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", stages({stageRow})},
-            {"customerPattern", stages({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", stages({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea", stages(layout.areas)},
-            {"openConditionBed", stages(layout.beds)},
-            {"openConditionAssistant", stages(layout.slots)},
-            {"playerGrades",
-             TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
-            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", TablePayload({})},
-        };
+        StageTables tables = StageTables::OneStage();
+        tables.stages[0].goalMoneyNumber = 100000;
+        tables.stages = stages(tables.stages);
+        tables.customerPatterns = stages(tables.customerPatterns);
+        tables.dirtyPatterns = stages(tables.dirtyPatterns);
+        tables.areas = stages(layout.areas);
+        tables.beds = stages(layout.beds);
+        tables.assistants = stages(layout.slots);
         _files->WriteTables(tables);
     }
     void Run(double seconds) { RunFrames(static_cast<int>(seconds / kStep + 0.5), kStep); }

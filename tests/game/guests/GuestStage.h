@@ -97,19 +97,13 @@ inline engine::Template GuestTemplate(const std::string& name) {
 }
 
 inline void BuildGuestStage() {
-    auto* game = GameObject::Create("GameController")->AddComponent<Game>();
-    game->GetGameObject()->SetTag("GameController");
-    game->centralAreaTemplate = GuestUnlockable("Area", OpenConditionType::Area, false);
-    game->bedTemplate = GuestUnlockable("BedSlot", OpenConditionType::Bed, true);
-    game->centralAssistantTemplate = GuestUnlockable("Slot", OpenConditionType::Assistant, false);
-    game->moneyPackageTemplate = CollectableTemplate("Money", ItemType::Money);
-    game->fieldItemTemplates = {
-        CollectableTemplate("Towel", ItemType::FieldItem1), CollectableTemplate("Roll", ItemType::FieldItem2),
-        CollectableTemplate("Soap", ItemType::FieldItem3), CollectableTemplate("Bottle", ItemType::FieldItem4)};
-    game->customerTemplates = {GuestTemplate("Guest")};
-    game->vipCustomerTemplates = {GuestTemplate("Vip")};
-    FillPlainGameFields(*game);
-    game->_stageItemList = {Game::StageItemList({ItemType::FieldItem2, ItemType::FieldItem3})};
+    GameWiring wiring;
+    wiring.unlockable = [](const std::string& name, OpenConditionType type) {
+        return GuestUnlockable(name, type, type == OpenConditionType::Bed);
+    };
+    wiring.guest = GuestTemplate;
+    wiring.stageItems = {Game::StageItemList({ItemType::FieldItem2, ItemType::FieldItem3})};
+    BuildGame(wiring);
 
     GameObject* spawner = GameObject::Create("CustomerMove");
     spawner->SetTag("CustomerMove");
@@ -147,29 +141,16 @@ protected:
     // The scene the test loads; a test may add to the stage or change its templates.
     virtual void BuildStage() { BuildGuestStage(); }
     // The stage's two beds: both free, so both stand (dirty) from the start.
-    virtual std::vector<std::string> BedRows() const {
-        return {R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})",
-                R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":2,"openMoney":0})"};
+    virtual std::vector<OpenConditionBedMaster> BedRows() const {
+        return {StageTables::Bed(1, 1, 1, 0), StageTables::Bed(1, 1, 2, 0)};
     }
 
     void WriteTables() {
-        const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages",
-             TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":)" +
-                           std::to_string(kNormalPay) + R"(,"vipCustomerMoney":)" + std::to_string(kVipPay) +
-                           R"(,"vipDropMoney":)" + std::to_string(kTipMoney) + "}"})},
-            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea",
-             TablePayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
-                           R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed", TablePayload(BedRows())},
-            {"openConditionAssistant", TablePayload({})},
-            {"playerGrades",
-             TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.1})"})},
-            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", TablePayload({})},
-        };
+        StageTables tables = StageTables::OneStage();
+        tables.stages[0].customerMoney = kNormalPay;
+        tables.stages[0].vipCustomerMoney = kVipPay;
+        tables.stages[0].vipDropMoney = kTipMoney;
+        tables.beds = BedRows();
         _files->WriteTables(tables);
     }
 

@@ -45,9 +45,8 @@ protected:
         test::BuildGuestStage();
         GameObject::FindWithTag("GameController")->GetComponent<Game>()->bedTemplate = BedWithBalloon();
     }
-    std::vector<std::string> BedRows() const override {
-        return {R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})",
-                R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":2,"openMoney":50})"};
+    std::vector<OpenConditionBedMaster> BedRows() const override {
+        return {test::StageTables::Bed(1, 1, 1, 0), test::StageTables::Bed(1, 1, 2, 50)};
     }
 
     static WantedItemBalloon* CueOf(Bed* bed) { return bed->GetComponent<WantedItemBalloon>(); }

@@ -125,25 +125,13 @@ protected:
     }
 
     void WriteTables(int vipRate) {
-        const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages",
-             TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":)" + std::to_string(vipRate) +
-                           R"(,"customerMoney":)" + std::to_string(kNormalPay) + R"(,"vipCustomerMoney":)" +
-                           std::to_string(kVipPay) + R"(,"vipDropMoney":)" + std::to_string(kTipMoney) +
-                           "}"})},
-            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea",
-             TablePayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":0})",
-                           R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed",
-             TablePayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":0})"})},
-            {"openConditionAssistant", TablePayload({})},
-            {"playerGrades",
-             TablePayload({R"({"grade":1,"speed":4,"maxStocks":10,"maxStackHeight":5,"stockTime":0.5})"})},
-            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", TablePayload({})},
-        };
+        StageTables tables = StageTables::OneStage();
+        tables.stages[0].vipRate = vipRate;
+        tables.stages[0].customerMoney = kNormalPay;
+        tables.stages[0].vipCustomerMoney = kVipPay;
+        tables.stages[0].vipDropMoney = kTipMoney;
+        tables.beds = {StageTables::Bed(1, 1, 1, 0)};
+        tables.playerGrades[0].stockTime = 0.5f;
         _files->WriteTables(tables);
     }
 

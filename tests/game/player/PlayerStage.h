@@ -86,19 +86,13 @@ inline engine::Template ItemTemplate(const std::string& name, ItemType itemType)
 }
 
 inline void BuildPlayerStage() {
-    auto* game = GameObject::Create("GameController")->AddComponent<Game>();
-    game->GetGameObject()->SetTag("GameController");
-    game->centralAreaTemplate = Unlockable("Area", OpenConditionType::Area, false);
-    game->bedTemplate = Unlockable("BedSlot", OpenConditionType::Bed, true);
-    game->centralAssistantTemplate = Unlockable("Slot", OpenConditionType::Assistant, false);
-    game->moneyPackageTemplate = ItemTemplate("Money", ItemType::Money);
-    game->fieldItemTemplates = {
-        ItemTemplate("Towel", ItemType::FieldItem1), ItemTemplate("Roll", ItemType::FieldItem2),
-        ItemTemplate("Soap", ItemType::FieldItem3), ItemTemplate("Bottle", ItemType::FieldItem4)};
-    game->customerTemplates = {EmptyTemplate("Guest")};
-    game->vipCustomerTemplates = {EmptyTemplate("Vip")};
-    FillPlainGameFields(*game);
-    game->_stageItemList = {Game::StageItemList({ItemType::FieldItem1, ItemType::FieldItem2})};
+    GameWiring wiring;
+    wiring.unlockable = [](const std::string& name, OpenConditionType type) {
+        return Unlockable(name, type, type == OpenConditionType::Bed);
+    };
+    wiring.item = ItemTemplate;
+    wiring.stageItems = {Game::StageItemList({ItemType::FieldItem1, ItemType::FieldItem2})};
+    Game* game = BuildGame(wiring);
 
     BuildCharacter(*game, kPlayerStart, kMaxSwipe, kCameraYaw, kPlayerStart);
 }
@@ -126,29 +120,18 @@ protected:
     }
 
     void WriteTables() {
-        std::vector<std::string> grades;
+        StageTables tables = StageTables::OneStage();
+        tables.areas[0].openMoney = 10;
+        tables.beds = {StageTables::Bed(1, 1, 1, 100)};
+        tables.playerGrades.clear();
         for (std::size_t i = 0; i < kGrades.size(); ++i) {
             const GradeRow& g = kGrades[i];
-            grades.push_back(R"({"grade":)" + std::to_string(i + 1) + R"(,"speed":)" +
-                             std::to_string(g.speed) + R"(,"maxStocks":)" + std::to_string(g.maxStocks) +
-                             R"(,"maxStackHeight":)" + std::to_string(g.maxStackHeight) + R"(,"stockTime":)" +
-                             std::to_string(g.stockTime) + "}");
+            tables.playerGrades.push_back({.grade = static_cast<int>(i) + 1,
+                                           .speed = g.speed,
+                                           .maxStocks = g.maxStocks,
+                                           .maxStackHeight = g.maxStackHeight,
+                                           .stockTime = g.stockTime});
         }
-        const std::vector<std::pair<std::string, std::string>> tables = {
-            {"stages", TablePayload({R"({"stageNumber":1,"goalMoneyNumber":100,"vipRate":0,"customerMoney":10,)"
-                                R"("vipCustomerMoney":25,"vipDropMoney":40})"})},
-            {"customerPattern", TablePayload({R"({"stageNumber":1,"pattern":1})"})},
-            {"dirtyPattern", TablePayload({R"({"stageNumber":1,"pattern":0})"})},
-            {"openConditionArea",
-             TablePayload({R"({"stageNumber":1,"type":"CentralArea","areaNum":1,"nextArea":9,"openMoney":10})",
-                      R"({"stageNumber":1,"type":"Goal","areaNum":9,"nextArea":0,"openMoney":10})"})},
-            {"openConditionBed",
-             TablePayload({R"({"stageNumber":1,"type":"Bed","belongArea":1,"order":1,"openMoney":100})"})},
-            {"openConditionAssistant", TablePayload({})},
-            {"playerGrades", TablePayload(grades)},
-            {"assistantGrades", TablePayload({R"({"grade":1,"speed":2})"})},
-            {"gameShopTargets", TablePayload({})},
-        };
         _files->WriteTables(tables);
     }
 

@@ -454,7 +454,6 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         Store::ConfigStore& config = Store::ConfigStore::Instance();
-        _config = {config.soundEnabled, config.vibrationEnabled};
         config.soundEnabled = true;
         config.vibrationEnabled = true;
         vibrator = std::make_shared<RecordingVibrator>();
@@ -469,10 +468,7 @@ protected:
         player->modelNormal1->controller = animator;
     }
     void TearDown() override {
-        Sound::SetVibrator(nullptr);
-        Store::ConfigStore::Instance().soundEnabled = _config.first;
-        Store::ConfigStore::Instance().vibrationEnabled = _config.second;
-        PlayerTest::TearDown();
+        PlayerTest::TearDown();  // the stage's files reset the process-wide state
     }
 
     // How many plays of the effect (by its clip's name) were asked for so far.
@@ -501,7 +497,6 @@ protected:
     engine::Animator* animator = nullptr;
 
 private:
-    std::pair<bool, bool> _config;
     std::vector<std::string> _plays;
 };
 

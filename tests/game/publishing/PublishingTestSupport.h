@@ -13,14 +13,7 @@ namespace test {
 
 class PublishingTest : public EventLogTest {
 protected:
-    void SetUp() override {
-        EventLogTest::SetUp();
-        AnalyticsWrapper::Reset();
-    }
-    void TearDown() override {
-        AnalyticsWrapper::Reset();
-        EventLogTest::TearDown();
-    }
+    void SetUp() override { EventLogTest::SetUp(); }
 
     // Each event as "kind what": "attribution k3v9qa", "progression Start 1 score=3",
     // "design Progress:... value=2.5", so a test can compare whole sequences.

@@ -102,9 +102,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(shipped / "TextAssets/Master"))
             fs::copy_file(entry.path(), assets / "TextAssets/Master" / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
-        _files->WriteTables({{"gameShopTargets", kShopTable}});
-        _files->WriteTables(replaced);
-        engine::Screen::Reset();
+        _files->WriteTableTexts({{"gameShopTargets", kShopTable}});
+        _files->WriteTableTexts(replaced);
         engine::ConnectInterfaceToInput(*engine);
         scene::RegisterScenes(*engine);
         engine->LoadScene(scene::kStageScene);

@@ -2,10 +2,10 @@
 // effect and the music are steady sine tones written into a scratch assets folder, so what the
 // frames render tells the pitch and the volume of each channel.
 
+#include "engine/core/ProcessState.h"
 #include "game/sound/Sound.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "engine/core/Core.h"
 #include "game/store/ConfigStore.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 // Sound's inner parts, for the cases the game never reaches on its own (a second registration
 // of a key, a key that lost its clip).
@@ -137,18 +138,11 @@ class SoundTest : public test::AudioEngineTest {
 protected:
     void SetUp() override {
         AudioEngineTest::SetUp();
-        _savedAssets = engine::Application::AssetsPath();
         auto& config = Store::ConfigStore::Instance();
-        _savedSound = config.soundEnabled;
-        _savedVibration = config.vibrationEnabled;
         config.soundEnabled = true;
         config.vibrationEnabled = true;
 
-        // One folder per test and process: CTest runs tests side by side.
-        assets =
-            std::filesystem::path(::testing::TempDir()) /
-            ("motel-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "-" + std::to_string(getpid()));
+        assets = test::TestTempPath("motel-sound");
         std::filesystem::remove_all(assets);
         for (const auto& [key, resource] : kEffects) {
             WriteSineWav(assets / "Sounds" / (std::string(resource.name) + ".wav"), resource.frequency,
@@ -164,11 +158,7 @@ protected:
 
     void TearDown() override {
         engine.reset();  // the sources let go of the clips before the files go
-        Sound::SetVibrator(nullptr);
-        auto& config = Store::ConfigStore::Instance();
-        config.soundEnabled = _savedSound;
-        config.vibrationEnabled = _savedVibration;
-        engine::Application::SetAssetsPath(_savedAssets);
+        engine::ProcessState::ResetAll();
         std::filesystem::remove_all(assets);
         AudioEngineTest::TearDown();
     }
@@ -185,9 +175,6 @@ protected:
     std::filesystem::path assets;
 
 private:
-    std::filesystem::path _savedAssets;
-    bool _savedSound = false;
-    bool _savedVibration = false;
 };
 
 TEST_F(SoundTest, QuickRepeatsOfAnEffectRiseByAStepAndAPauseStartsAgain) {
@@ -405,16 +392,12 @@ class ShippedSoundTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        _savedAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
     }
     void TearDown() override {
-        engine::Application::SetAssetsPath(_savedAssets);
         EngineTest::TearDown();
+        engine::ProcessState::ResetAll();
     }
-
-private:
-    std::filesystem::path _savedAssets;
 };
 
 TEST_F(ShippedSoundTest, EveryKeyHasItsFile) {

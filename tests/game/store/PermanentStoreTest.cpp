@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,9 +9,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Prefs.h"
 #include "game/data/MasterData.h"
 #include "game/store/ConfigStore.h"
+#include "tests/support/StageTables.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ using Store::PermanentStore;
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("motel-store-" + std::to_string(getpid()) + "-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _root = test::TestTempPath("motel-store");
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
-        _previousAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(_root / "assets");
         WriteTables();
         MasterData::Load();
@@ -46,25 +44,19 @@ protected:
         ConfigStore::Instance().Clear();
     }
     void TearDown() override {
-        engine::Prefs::Close();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
     void WriteTables() {
-        const fs::path dir = _root / "assets/TextAssets/Master";
-        std::ofstream(dir / "stages.json")
-            << R"({"payload":[{"stageNumber":1},{"stageNumber":2},{"stageNumber":3},
-            {"stageNumber":4},{"stageNumber":5}]})";
+        // Five stages of nothing but their numbers; every other table empty but the grades.
+        test::StageTables tables;
+        for (int stage = 1; stage <= 5; ++stage) tables.stages.push_back({.stageNumber = stage});
         // Three grades for the character, two for the assistants.
-        std::ofstream(dir / "playerGrades.json")
-            << R"({"payload":[{"grade":1,"speed":4},{"grade":2,"speed":5},{"grade":3,"speed":6}]})";
-        std::ofstream(dir / "assistantGrades.json")
-            << R"({"payload":[{"grade":1,"speed":2},{"grade":2,"speed":3}]})";
-        for (const char* table : {"customerPattern", "dirtyPattern", "openConditionArea", "openConditionBed",
-                                  "openConditionAssistant", "gameShopTargets"}) {
-            std::ofstream(dir / (std::string(table) + ".json")) << R"({"payload":[]})";
-        }
+        tables.playerGrades = {
+            {.grade = 1, .speed = 4.0f}, {.grade = 2, .speed = 5.0f}, {.grade = 3, .speed = 6.0f}};
+        tables.assistantGrades = {{.grade = 1, .speed = 2.0f}, {.grade = 2, .speed = 3.0f}};
+        test::WriteStageTables(_root / "assets/TextAssets/Master", tables);
     }
 
     static PermanentStore& store() { return PermanentStore::Instance(); }
@@ -80,7 +72,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previousAssets;
 };
 
 TEST_F(StoreTest, AFirstLaunchIsANewGameAtTheFirstStage) {

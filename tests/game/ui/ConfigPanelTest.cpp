@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
+#include "engine/core/ProcessState.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
@@ -33,7 +34,6 @@ protected:
         fs::remove_all(_root);
         fs::create_directories(_root);
         engine::Prefs::Open(_root / "prefs.sqlite3");
-        _previousAssets = engine::Application::AssetsPath();
         engine::Application::SetAssetsPath(MOTEL_SOURCE_ASSETS_DIR);
         test::EngineTest::SetUp();
         ConfigStore::Instance().Clear();  // both switches on
@@ -41,8 +41,7 @@ protected:
     }
     void TearDown() override {
         test::EngineTest::TearDown();
-        engine::Prefs::Close();
-        engine::Application::SetAssetsPath(_previousAssets);
+        engine::ProcessState::ResetAll();
         fs::remove_all(_root);
     }
 
@@ -84,7 +83,6 @@ protected:
 
 private:
     fs::path _root;
-    fs::path _previousAssets;
 };
 
 TEST_F(ConfigPanelTest, EachToggleIsSavedAndFlushedAndShownOnItsSwitch) {

@@ -1,5 +1,6 @@
 // The safe-area fitter: notches, home bars and the bottom banner.
 
+#include "engine/core/ProcessState.h"
 #include "game/ui/UISafeArea.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ using engine::Vector2;
 class UISafeAreaTest : public test::EngineTest {
 protected:
     void TearDown() override {
-        UISafeArea::SetBannerHeightSource({});
-        engine::Screen::Reset();
         test::EngineTest::TearDown();
+        engine::ProcessState::ResetAll();
     }
 
     // A screen-space canvas (canvas units are pixels) with the fitted content under it.

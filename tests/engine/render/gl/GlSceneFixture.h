@@ -13,6 +13,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Core.h"
+#include "engine/core/ProcessState.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -53,7 +54,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Screen::Reset();
+        engine::ProcessState::ResetAll();
     }
 
     // An orthographic main camera at `position` looking at `target`.
