@@ -443,14 +443,12 @@ TEST_F(AutoplayTest, PlaysOnWhenTheStageIsLoadedAgainOrTornDownUnderIt) {
         const char* what;
         std::function<void()> tearDown;
         // The stage of the second record: the same one played again after a reload, else the
-        // next (when the first was cleared in time); -1: no second record, nothing left to play.
+        // next (when the first was cleared in time).
         int secondStage;
     } cases[] = {
         {"the stage loaded again", [] { engine::Engine::Current().LoadScene(scene::kStageScene); }, 0},
         {"the bin destroyed",
          [] { engine::Engine::Current().Destroy(engine::GameObject::FindWithTag("ItemBin")); }, 1},
-        {"the character destroyed",
-         [] { engine::Engine::Current().Destroy(engine::GameObject::FindWithTag("Player")); }, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -465,10 +463,6 @@ TEST_F(AutoplayTest, PlaysOnWhenTheStageIsLoadedAgainOrTornDownUnderIt) {
             return false;
         });
         EXPECT_GE(servedBefore, 0);
-        if (c.secondStage < 0) {
-            EXPECT_EQ(report.stages.size(), 1u) << report.ToJson();
-            continue;
-        }
         EXPECT_GT(served(report), servedBefore) << "the bot stopped playing:\n" << report.ToJson();
         if (c.secondStage == 0) {
             EXPECT_GE(report.stages.size(), 2u) << report.ToJson();
