@@ -17,12 +17,12 @@
 #include "game/economy/ContributionBalloon.h"
 #include "game/economy/ItemCountRow.h"
 #include "game/economy/SalesGoalBalloon.h"
+#include "game/effects/SelfInactiveTimer.h"
 #include "game/guests/Bed.h"
+#include "game/ui/AddMoneyEffect.h"
 #include "game/ui/LookAtMainCamera.h"
 #include "game/ui/SmoothScaler.h"
 #include "scene/StageLooks.h"
-#include "game/effects/SelfInactiveTimer.h"
-#include "game/ui/AddMoneyEffect.h"
 #include "scene/StageTemplates.h"
 
 namespace scene {
@@ -53,8 +53,7 @@ const float kRowsTop = 2.0f * kPadding + kRowHeight + kTailDrop;
 
 // The level label's colour by level: levels 0 and 1 never show one, level 2 is blue, and the
 // balloon turns anything higher red.
-const std::vector<Color> kColorsByGrade = {
-    {0.45f, 0.45f, 0.5f}, {0.45f, 0.45f, 0.5f}, {0.24f, 0.52f, 0.92f}};
+const std::vector<Color> kColorsByGrade = {{0.45f, 0.45f, 0.5f}, {0.45f, 0.45f, 0.5f}, {0.24f, 0.52f, 0.92f}};
 
 namespace palette {
 constexpr Color body{0.995f, 0.99f, 0.975f};
@@ -68,7 +67,8 @@ constexpr Color badgeMark{1.0f, 1.0f, 1.0f};
 }  // namespace palette
 
 // A rectangle centred on `centre` in its parent's rectangle (which may be a point).
-engine::RectTransform* Place(GameObject& parent, std::string name, const Vector2& centre, const Vector2& size) {
+engine::RectTransform* Place(GameObject& parent, std::string name, const Vector2& centre,
+                             const Vector2& size) {
     GameObject* object = GameObject::Create(std::move(name));
     object->GetTransform()->SetParent(parent.GetTransform(), false);
     auto* rect = engine::RectTransform::Ensure(*object);
@@ -80,7 +80,8 @@ engine::RectTransform* Place(GameObject& parent, std::string name, const Vector2
 }
 
 // Pictures only: the pointer goes through a balloon to the joystick below.
-engine::Image* Picture(GameObject& object, const std::shared_ptr<engine::Sprite>& sprite, const Color& color) {
+engine::Image* Picture(GameObject& object, const std::shared_ptr<engine::Sprite>& sprite,
+                       const Color& color) {
     auto* image = object.AddComponent<engine::Image>();
     image->sprite = sprite;
     if (sprite == engine::Layer2D::Get().RoundedRectSprite()) image->type = engine::ImageType::Sliced;
@@ -134,12 +135,13 @@ std::vector<engine::Image*> AddBodies(GameObject& balloon, const std::string& na
     for (int rows = 1; rows <= kRows; ++rows) {
         const float bottom = kRowsTop - 2.0f * kPadding - kRowHeight * static_cast<float>(rows);
         const float top = kRowsTop + header;
-        engine::RectTransform* rect = Place(balloon, name + std::to_string(rows),
-                                            Vector2(0.0f, (top + bottom) * 0.5f), Vector2(kWidth, top - bottom));
+        engine::RectTransform* rect =
+            Place(balloon, name + std::to_string(rows), Vector2(0.0f, (top + bottom) * 0.5f),
+                  Vector2(kWidth, top - bottom));
         bodies.push_back(Picture(*rect->GetGameObject(), rounded, color));
         // Drawn after the body in the body's colour, so only the half below its edge shows.
-        engine::RectTransform* tail = Place(*rect->GetGameObject(), "Tail", Vector2(0.0f, -(top - bottom) * 0.5f),
-                                            Vector2(kTailSize));
+        engine::RectTransform* tail =
+            Place(*rect->GetGameObject(), "Tail", Vector2(0.0f, -(top - bottom) * 0.5f), Vector2(kTailSize));
         tail->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, 45.0f));
         Picture(*tail->GetGameObject(), square, color);
         // Show picks the body it needs.
@@ -153,12 +155,11 @@ std::vector<ItemCountRow*> AddRows(GameObject& balloon) {
     const auto& disc = engine::Layer2D::Get().CircleSprite();
     std::vector<ItemCountRow*> rows;
     for (int i = 0; i < kRows; ++i) {
-        GameObject& object =
-            *Place(balloon, "ItemCountRow" + std::to_string(i), Vector2(0.0f, RowCentre(i)),
-                   Vector2(kWidth, kRowHeight))
-                 ->GetGameObject();
-        GameObject& icon =
-            *Place(object, "IconMoney", Vector2(-kWidth * 0.5f + 46.0f, 0.0f), Vector2(50.0f))->GetGameObject();
+        GameObject& object = *Place(balloon, "ItemCountRow" + std::to_string(i), Vector2(0.0f, RowCentre(i)),
+                                    Vector2(kWidth, kRowHeight))
+                                  ->GetGameObject();
+        GameObject& icon = *Place(object, "IconMoney", Vector2(-kWidth * 0.5f + 46.0f, 0.0f), Vector2(50.0f))
+                                ->GetGameObject();
         auto* row = object.AddComponent<ItemCountRow>();
         row->iconMoney = Picture(icon, disc, palette::coin);
         Label(icon, "Mark", Vector2(0.0f, 1.0f), Vector2(50.0f), 34.0f, palette::coinMark, "$");
@@ -183,8 +184,8 @@ engine::Image* AddRequiredGradeBadge(GameObject& balloon, int grade) {
     engine::Image* pill = Picture(badge, rounded, palette::badges[grade - 1]);
     Picture(*Place(badge, "Head", Vector2(-40.0f, 8.0f), Vector2(18.0f))->GetGameObject(), disc,
             palette::badgeMark);
-    Picture(*Place(badge, "Shoulders", Vector2(-40.0f, -11.0f), Vector2(30.0f, 16.0f))->GetGameObject(), rounded,
-            palette::badgeMark);
+    Picture(*Place(badge, "Shoulders", Vector2(-40.0f, -11.0f), Vector2(30.0f, 16.0f))->GetGameObject(),
+            rounded, palette::badgeMark);
     Label(badge, "Grade", Vector2(14.0f, 0.0f), Vector2(84.0f, 52.0f), 32.0f, palette::badgeMark,
           "Lv " + std::to_string(grade));
     badge.SetActive(false);
@@ -249,7 +250,8 @@ void BuildBalloonShowcase() {
     sun->AddComponent<engine::DirectionalLight>();
 
     GameObject* floor = GameObject::Create("Floor");
-    AddPart(*floor, "Ground", looks->plane, looks->groundByStage[0], Vector3(0.0f), Vector3(40.0f, 1.0f, 40.0f));
+    AddPart(*floor, "Ground", looks->plane, looks->groundByStage[0], Vector3(0.0f),
+            Vector3(40.0f, 1.0f, 40.0f));
 
     // Each balloon over a pay pad, as over an area or the selling point; nobody stands on them,
     // so the sales goal balloon is shrunk.
@@ -281,7 +283,8 @@ void BuildBalloonShowcase() {
     ContributionBalloon* asks = BuildContributionBalloon(*spot("Slot", {0.0f, 0.0f, -1.0f}), *looks, over);
     asks->Show(GradeUpTarget::OpenCondition1, 2, {{Money, 12000}, {FieldItem1, 3}});
 
-    ContributionBalloon* rows = BuildContributionBalloon(*spot("Facility", {3.6f, 0.0f, -1.0f}), *looks, over);
+    ContributionBalloon* rows =
+        BuildContributionBalloon(*spot("Facility", {3.6f, 0.0f, -1.0f}), *looks, over);
     rows->Show(GradeUpTarget::None, 1, {{Money, 90}, {FieldItem2, 4}, {Money, 7}});
 
     // A row of dirty beds, each wanting another field item.

@@ -500,9 +500,9 @@ private:
 };
 
 // A rounded button with a label; `onClick` runs on a tap.
-engine::Button* AddButton(GameObject& parent, const char* name, const Vector2& anchor, const Vector2& position,
-                          const Vector2& size, const char* text, const engine::Color& color,
-                          std::function<void()> onClick) {
+engine::Button* AddButton(GameObject& parent, const char* name, const Vector2& anchor,
+                          const Vector2& position, const Vector2& size, const char* text,
+                          const engine::Color& color, std::function<void()> onClick) {
     engine::RectTransform* rect = AddRect(parent, name, anchor, anchor, position, size);
     auto* image = rect->GetGameObject()->AddComponent<engine::Image>();
     image->sprite = engine::Layer2D::Get().RoundedRectSprite();
@@ -546,24 +546,27 @@ ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Colo
     panel->soundDisabledButtonSprite = panel->vibrationDisabledButtonSprite = offSprite;
 
     auto addSwitch = [&](const char* name, const char* caption, float y) {
-        engine::RectTransform* row =
-            AddRect(cardObject, name, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, y), Vector2(620.0f, 130.0f));
-        engine::Text* text = AddLabel(*row->GetGameObject(), caption, 56.0f, engine::Color(0.28f, 0.26f, 0.34f));
+        engine::RectTransform* row = AddRect(cardObject, name, Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, y),
+                                             Vector2(620.0f, 130.0f));
+        engine::Text* text =
+            AddLabel(*row->GetGameObject(), caption, 56.0f, engine::Color(0.28f, 0.26f, 0.34f));
         text->alignment = engine::TextAnchor::MiddleLeft;
-        engine::RectTransform* switchRect = AddRect(*row->GetGameObject(), std::string(name) + "Switch", Vector2(1.0f, 0.5f),
-                                                    Vector2(1.0f, 0.5f), Vector2(-110.0f, 0.0f), Vector2(220.0f, 100.0f));
+        engine::RectTransform* switchRect =
+            AddRect(*row->GetGameObject(), std::string(name) + "Switch", Vector2(1.0f, 0.5f),
+                    Vector2(1.0f, 0.5f), Vector2(-110.0f, 0.0f), Vector2(220.0f, 100.0f));
         GameObject& switchObject = *switchRect->GetGameObject();
         auto* face = switchObject.AddComponent<engine::Image>();
         face->sprite = onSprite;
         auto* button = switchObject.AddComponent<engine::Button>();
         button->targetGraphic = engine::Ref<engine::Graphic>(face);
-        engine::RectTransform* knob = AddRect(switchObject, "Knob", Vector2(0.5f), Vector2(0.5f), Vector2(62.0f, 0.0f),
-                                              Vector2(84.0f, 84.0f));
+        engine::RectTransform* knob = AddRect(switchObject, "Knob", Vector2(0.5f), Vector2(0.5f),
+                                              Vector2(62.0f, 0.0f), Vector2(84.0f, 84.0f));
         auto* knobImage = knob->GetGameObject()->AddComponent<engine::Image>();
         knobImage->sprite = shapes.CircleSprite();
         knobImage->raycastTarget = false;
         engine::Text* state = AddLabel(switchObject, "ON", 40.0f, engine::Color(1.0f, 1.0f, 1.0f));
-        state->GetGameObject()->GetComponent<engine::RectTransform>()->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+        state->GetGameObject()->GetComponent<engine::RectTransform>()->SetAnchors(Vector2(0.5f),
+                                                                                  Vector2(0.5f));
         state->GetGameObject()->GetComponent<engine::RectTransform>()->SetSizeDelta(Vector2(110.0f, 90.0f));
         auto* look = switchObject.AddComponent<SwitchFace>();
         look->face = face;
@@ -575,8 +578,8 @@ ConfigPanel* BuildConfigPanel(GameObject& canvas, Game& game, const engine::Colo
     panel->soundButton = addSwitch("Sound", "Sound", 100.0f);
     panel->vibrationButton = addSwitch("Vibration", "Vibration", -50.0f);
     engine::Ref<Game> owner(&game);
-    AddButton(cardObject, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 45.0f), Vector2(360.0f, 110.0f), "CLOSE",
-              engine::Color(0.95f, 0.55f, 0.3f), [owner] {
+    AddButton(cardObject, "Close", Vector2(0.5f, 0.0f), Vector2(0.0f, 45.0f), Vector2(360.0f, 110.0f),
+              "CLOSE", engine::Color(0.95f, 0.55f, 0.3f), [owner] {
                   if (owner) owner->CloseConfigPanel();
               });
     object.SetActive(false);
@@ -636,8 +639,8 @@ Interface BuildInterface(Game& game) {
     safeRect->GetGameObject()->AddComponent<UISafeArea>();
     GameObject& hud = *safeRect->GetGameObject();
     engine::RectTransform* counter =
-        AddRect(hud, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
-                Vector2(0.0f, -80.0f), Vector2(380.0f, 110.0f));
+        AddRect(hud, "PlayerStockPanel", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -80.0f),
+                Vector2(380.0f, 110.0f));
     // A dark pill with a gold coin and the carried money in white.
     engine::Layer2D& shapes = engine::Layer2D::Get();
     auto* pill = counter->GetGameObject()->AddComponent<engine::Image>();

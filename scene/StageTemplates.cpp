@@ -289,7 +289,8 @@ std::shared_ptr<engine::Sprite> CoinSprite() {
     static const std::shared_ptr<engine::Sprite> coin = [] {
         constexpr int kSize = 64;
         auto texture = std::make_shared<engine::Texture>("Coin", kSize, kSize);
-        std::vector<engine::Color32> pixels(static_cast<std::size_t>(kSize) * kSize, engine::Color32(0, 0, 0, 0));
+        std::vector<engine::Color32> pixels(static_cast<std::size_t>(kSize) * kSize,
+                                            engine::Color32(0, 0, 0, 0));
         const engine::Color32 gold(255, 204, 51, 255);
         const engine::Color32 rim(196, 128, 16, 255);
         const float outer = kSize * 0.5f - 1.0f;
@@ -301,14 +302,14 @@ std::shared_ptr<engine::Sprite> CoinSprite() {
                 if (d > outer + 0.5f) continue;
                 const bool edge = d > outer * 0.82f || std::fabs(d - outer * 0.55f) < 1.6f;
                 engine::Color32 c = edge ? rim : gold;
-                c.a = static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(outer + 0.5f - d, 0.0f, 1.0f)));
+                c.a =
+                    static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(outer + 0.5f - d, 0.0f, 1.0f)));
                 pixels[static_cast<std::size_t>(y) * kSize + x] = c;
             }
         }
         texture->SetPixels(std::move(pixels));
-        return std::make_shared<engine::Sprite>("Coin", texture,
-                                                engine::Rect{0.0f, 0.0f, float(kSize), float(kSize)},
-                                                engine::Vector2(0.5f));
+        return std::make_shared<engine::Sprite>(
+            "Coin", texture, engine::Rect{0.0f, 0.0f, float(kSize), float(kSize)}, engine::Vector2(0.5f));
     }();
     return coin;
 }
@@ -354,7 +355,8 @@ engine::ParticleSystem* AddMoneyEffect(GameObject& area) {
     coins->startSpeed = engine::FloatRange(3.5f, 4.5f);
     coins->startSize = engine::FloatRange(0.2f, 0.28f);
     // Deeper than the pad's yellow, so they stand out against it.
-    coins->startColor = engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
+    coins->startColor =
+        engine::ColorRange(engine::Color(0.95f, 0.62f, 0.08f), engine::Color(1.0f, 0.78f, 0.2f));
     coins->gravityModifier = 1.0f;
     coins->rateOverTime = 24.0f;
     coins->shape = engine::ParticleShape::Cone;

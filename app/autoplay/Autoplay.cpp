@@ -12,8 +12,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
-#include "engine/core/Errors.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"

@@ -10,10 +10,10 @@
 
 #include "app/autoplay/AutoplayReport.h"
 #include "app/autoplay/Navigator.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subsystem.h"
-#include "engine/core/Bounds.h"
 #include "game/core/ItemType.h"
 #include "game/shop/GameShopPanel.h"
 
@@ -91,10 +91,10 @@ private:
     struct Plan {
         Errand errand = Errand::None;
         engine::Ref<engine::GameObject> target;  // what it goes to (bed, server, area, ...)
-        engine::Vector3 point{0.0f};           // where to walk
-        engine::Bounds volume;                 // the trigger volume to stand in or walk into
-        ItemType item = ItemType::None;        // Fetch: which item; Serve: the bed's wanted item
-        int want = 0;                          // Fetch: carry this many of `item`
+        engine::Vector3 point{0.0f};             // where to walk
+        engine::Bounds volume;                   // the trigger volume to stand in or walk into
+        ItemType item = ItemType::None;          // Fetch: which item; Serve: the bed's wanted item
+        int want = 0;                            // Fetch: carry this many of `item`
         engine::Ref<Bed> bed;
         engine::Ref<ContributionArea> area;
     };
@@ -200,7 +200,7 @@ private:
     int _lastMoney = 0;
     int _lastSold = 0;
     bool _wasStumbling = false;
-    std::vector<signed char> _bedBlank;                 // per bed: -1 not seen active, else blank 0/1
+    std::vector<signed char> _bedBlank;  // per bed: -1 not seen active, else blank 0/1
     // Guests and packages by identity alone, compared with what the frame shows, never followed.
     std::vector<const Customer*> _bedVip;               // per bed: the VIP guest last seen coming to it
     std::unordered_set<const Collectable*> _tipsLying;  // money packages that could be picked up

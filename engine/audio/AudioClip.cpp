@@ -79,8 +79,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
     }
     const int channels = std::min<int>(wavFormat.channels, 2);
     SDL_AudioCVT convert;
-    const int needed = SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
-                                         static_cast<Uint8>(channels), wavFormat.freq);
+    const int needed = SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                         AUDIO_S16SYS, static_cast<Uint8>(channels), wavFormat.freq);
     if (needed < 0) {
         Log::Warning("audio",
                      file.string() + ": cannot convert its samples (" + SDL_GetError() + "); no sound");

@@ -65,9 +65,8 @@ AudioSystem* AudioSystem::Find() {
 AudioSystem& AudioSystem::Add(Engine& engine, AudioOutput output) {
     if (AudioSystem* audio = engine.FindSubsystem<AudioSystem>()) {
         if (audio->Requested() != output) {
-            Misuse(std::string("the audio already runs on the ") +
-                                   AudioOutputName(audio->Requested()) + " output; it cannot switch to the " +
-                                   AudioOutputName(output) + " output");
+            Misuse(std::string("the audio already runs on the ") + AudioOutputName(audio->Requested()) +
+                   " output; it cannot switch to the " + AudioOutputName(output) + " output");
         }
         return *audio;
     }

@@ -19,7 +19,9 @@ void CameraBrain::OnDisable() {
     if (auto* system = CameraSystem::Find()) system->Unregister(this);
 }
 
-VirtualCamera* CameraBrain::LiveCamera() const { return _live.Get(); }
+VirtualCamera* CameraBrain::LiveCamera() const {
+    return _live.Get();
+}
 
 CameraBrain::State CameraBrain::StateOf(const VirtualCamera& camera) {
     return {camera.StatePosition(), camera.StateRotation(), camera.lens.orthographicSize,

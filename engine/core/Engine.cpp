@@ -46,13 +46,13 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-void Engine::PlaceSubsystem(SubsystemSlot slot, const std::type_info& type, std::unique_ptr<Subsystem> subsystem) {
+void Engine::PlaceSubsystem(SubsystemSlot slot, const std::type_info& type,
+                            std::unique_ptr<Subsystem> subsystem) {
     const auto index = static_cast<std::size_t>(slot);
     if (index >= kSubsystemSlotCount) Misuse("a subsystem names no slot of the frame order");
     SubsystemEntry& entry = _subsystems[index];
     if (entry.subsystem) {
-        Misuse(std::string("the frame slot of ") + type.name() + " is already held by " +
-                               entry.type->name());
+        Misuse(std::string("the frame slot of ") + type.name() + " is already held by " + entry.type->name());
     }
     entry.subsystem = std::move(subsystem);
     entry.type = &type;
@@ -201,10 +201,9 @@ void Engine::ListForPhases(Component& component) {
         const std::uint8_t bit = kIdle[phase];
         if ((component._idlePhases & bit) || (component._listedPhases & bit)) continue;
         std::vector<Component*>& list = _phaseLists[phase];
-        const auto at = std::upper_bound(list.begin(), list.end(), component._wakeSerial,
-                                         [](std::uint64_t serial, const Component* entry) {
-                                             return serial < entry->_wakeSerial;
-                                         });
+        const auto at = std::upper_bound(
+            list.begin(), list.end(), component._wakeSerial,
+            [](std::uint64_t serial, const Component* entry) { return serial < entry->_wakeSerial; });
         const auto position = static_cast<std::size_t>(at - list.begin());
         list.insert(at, &component);
         component._listedPhases |= bit;
@@ -315,7 +314,8 @@ void Engine::UpdateHierarchyFlags(GameObject& object, bool parentActive, bool pa
     object._activeInHierarchy = parentActive && object._activeSelf;
     object._pendingDestroyInHierarchy = parentPendingDestroy || object._pendingDestroy;
     for (Transform* child : object._transform->_children) {
-        UpdateHierarchyFlags(*child->_gameObject, object._activeInHierarchy, object._pendingDestroyInHierarchy);
+        UpdateHierarchyFlags(*child->_gameObject, object._activeInHierarchy,
+                             object._pendingDestroyInHierarchy);
     }
 }
 

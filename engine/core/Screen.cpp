@@ -48,10 +48,18 @@ std::string Describe(const PixelRect& r) {
 
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-float Screen::Dpi() { return State().dpi; }
-PixelRect Screen::SafeArea() { return State().safeArea; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
+float Screen::Dpi() {
+    return State().dpi;
+}
+PixelRect Screen::SafeArea() {
+    return State().safeArea;
+}
 
 void Screen::SetSize(int width, int height) {
     ScreenState& s = State();
@@ -60,7 +68,9 @@ void Screen::SetSize(int width, int height) {
     s.safeArea = {0.0f, 0.0f, float(s.width), float(s.height)};
 }
 
-void Screen::SetDpi(float dpi) { State().dpi = dpi > 0.0f ? dpi : kDefaultDpi; }
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi > 0.0f ? dpi : kDefaultDpi;
+}
 
 void Screen::SetSafeArea(PixelRect area) {
     const ScreenState& s = State();
@@ -71,6 +81,8 @@ void Screen::SetSafeArea(PixelRect area) {
     State().safeArea = {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+    State() = ScreenState{};
+}
 
 }  // namespace engine

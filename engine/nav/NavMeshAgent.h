@@ -77,7 +77,6 @@ protected:
 private:
     friend class NavMeshSystem;
 
-
     float _speed = 3.5f;
     float _acceleration = 8.0f;
     float _angularSpeed = 120.0f;

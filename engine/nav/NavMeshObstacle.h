@@ -39,7 +39,6 @@ protected:
 private:
     friend class NavMeshSystem;
 
-
     float _radius = 0.4f;
     float _height = 1.8f;
 

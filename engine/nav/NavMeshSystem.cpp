@@ -152,7 +152,8 @@ NavMeshSystem::~NavMeshSystem() {
 
 float NavMeshSystem::NonNegative(const Component& owner, float value, const char* field) {
     if (value >= 0.0f) return value;
-    Log::Warning("nav", owner.Describe() + ": " + field + " " + std::to_string(value) + " is below 0; 0 is used");
+    Log::Warning("nav",
+                 owner.Describe() + ": " + field + " " + std::to_string(value) + " is below 0; 0 is used");
     return 0.0f;
 }
 

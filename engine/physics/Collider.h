@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Bounds.h"
 
 namespace engine {
 

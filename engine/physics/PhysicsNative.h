@@ -87,9 +87,9 @@ struct ColliderNative {
     bool inDynamicsWorld = false;
 
     ColliderRole role = ColliderRole::None;
-    Rigidbody* body = nullptr;  // the body it belongs to, as of the last sync
-    Rigidbody* bodyAbove = nullptr;     // the nearest registered body up the hierarchy,
-    std::uint64_t bodyAboveEpoch = 0;   // as of this hierarchy epoch of the world
+    Rigidbody* body = nullptr;         // the body it belongs to, as of the last sync
+    Rigidbody* bodyAbove = nullptr;    // the nearest registered body up the hierarchy,
+    std::uint64_t bodyAboveEpoch = 0;  // as of this hierarchy epoch of the world
     int layer = -1;
     bool trigger = false;
     bool parked = false;  // its object is being destroyed: out of both worlds meanwhile

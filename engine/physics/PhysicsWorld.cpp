@@ -588,11 +588,11 @@ struct PhysicsWorldImpl {
             const Collider& first = a->CreationIndex() < b->CreationIndex() ? *a : *b;
             const Collider& second = &first == a ? *b : *a;
             TestedPair tested{key, first._native->placementVersion, second._native->placementVersion, false};
-            const auto known = std::lower_bound(
-                testedBefore.begin(), testedBefore.end(), key,
-                [](const TestedPair& pair, const PairKey& k) { return pair.key < k; });
-            if (known != testedBefore.end() && known->key == key && known->firstVersion == tested.firstVersion &&
-                known->secondVersion == tested.secondVersion) {
+            const auto known =
+                std::lower_bound(testedBefore.begin(), testedBefore.end(), key,
+                                 [](const TestedPair& pair, const PairKey& k) { return pair.key < k; });
+            if (known != testedBefore.end() && known->key == key &&
+                known->firstVersion == tested.firstVersion && known->secondVersion == tested.secondVersion) {
                 tested.touching = known->touching;
             } else {
                 TouchTest touch;

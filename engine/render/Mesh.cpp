@@ -65,8 +65,7 @@ template <class T>
 void Mesh::CheckLength(const std::vector<T>& values, const char* array) const {
     if (values.empty() || values.size() == _vertices.size()) return;
     Misuse(std::string(array) + ": " + std::to_string(values.size()) + " values for " +
-                                std::to_string(_vertices.size()) + " vertices" +
-                                (name.empty() ? "" : " of mesh '" + name + "'"));
+           std::to_string(_vertices.size()) + " vertices" + (name.empty() ? "" : " of mesh '" + name + "'"));
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
@@ -74,10 +73,9 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
         for (std::size_t s = 0; s < _subMeshes.size(); ++s) {
             for (std::uint32_t index : _subMeshes[s].indices) {
                 if (index < vertices.size()) continue;
-                Misuse("vertices: sub-mesh " + std::to_string(s) +
-                                            " still uses vertex " + std::to_string(index) +
-                                            ", past the new count " + std::to_string(vertices.size()) +
-                                            " (Clear the mesh first)");
+                Misuse("vertices: sub-mesh " + std::to_string(s) + " still uses vertex " +
+                       std::to_string(index) + ", past the new count " + std::to_string(vertices.size()) +
+                       " (Clear the mesh first)");
             }
         }
         _normals.clear();
@@ -151,14 +149,13 @@ void Mesh::SetIndices(std::vector<std::uint32_t> indices, int subMesh, MeshTopol
     SubMeshAt(subMesh);
     const std::size_t corners = topology == MeshTopology::Triangles ? 3 : 2;
     if (indices.size() % corners != 0) {
-        Misuse("indices: " + std::to_string(indices.size()) +
-                                    " indices do not make whole " + (corners == 3 ? "triangles" : "lines"));
+        Misuse("indices: " + std::to_string(indices.size()) + " indices do not make whole " +
+               (corners == 3 ? "triangles" : "lines"));
     }
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] < _vertices.size()) continue;
-        Misuse("indices: index " + std::to_string(indices[i]) + " at " +
-                                    std::to_string(i) + " of sub-mesh " + std::to_string(subMesh) +
-                                    " is past the " + std::to_string(_vertices.size()) + " vertices");
+        Misuse("indices: index " + std::to_string(indices[i]) + " at " + std::to_string(i) + " of sub-mesh " +
+               std::to_string(subMesh) + " is past the " + std::to_string(_vertices.size()) + " vertices");
     }
     SubMesh& target = _subMeshes[static_cast<std::size_t>(subMesh)];
     target.indices = std::move(indices);

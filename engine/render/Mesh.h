@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
 #include "engine/render/ChangeStamp.h"
 #include "engine/render/Color.h"
 

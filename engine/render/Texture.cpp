@@ -11,15 +11,15 @@ Texture::Texture(std::string name, int width, int height)
     : name(std::move(name)), _width(width), _height(height), _version(NextChangeStamp()) {
     if (width < 0 || height < 0) {
         Misuse("texture '" + this->name + "': size " + std::to_string(width) + " x " +
-                                    std::to_string(height));
+               std::to_string(height));
     }
 }
 
 void Texture::SetPixels(std::vector<Color32> pixels) {
     const std::size_t expected = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
     if (pixels.size() != expected) {
-        Misuse("pixels: " + std::to_string(pixels.size()) + " for texture '" + name +
-                                    "' of " + std::to_string(_width) + " x " + std::to_string(_height));
+        Misuse("pixels: " + std::to_string(pixels.size()) + " for texture '" + name + "' of " +
+               std::to_string(_width) + " x " + std::to_string(_height));
     }
     _pixels = std::move(pixels);
     _version = NextChangeStamp();

@@ -133,7 +133,8 @@ void JsonWriter::Fixed(double value, int decimals) {
                             " has no JSON form and cannot be written");
     }
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     _text.append(buffer, result.ptr);
 }
 

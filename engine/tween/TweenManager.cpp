@@ -118,8 +118,7 @@ std::int32_t TweenManager::AcquireTimeline() {
 }
 
 Tween TweenManager::CreateTransformTween(Kind kind, Transform* target, const Vector3& end, float duration) {
-    if (!target || target->IsDestroyed())
-        Misuse("a tween needs a live transform to work on");
+    if (!target || target->IsDestroyed()) Misuse("a tween needs a live transform to work on");
     const std::uint32_t index = AcquireSlot();
     Slot& slot = _slots[index];
     slot.kind = kind;
@@ -168,8 +167,7 @@ void TweenManager::SetJump(const Tween& tween, float power, int jumps) {
 
 TweenManager::Slot& TweenManager::SequenceSlotFor(const Tween& sequence, const char* operation) {
     Slot& slot = *Resolve(sequence);
-    if (slot.kind != Kind::Sequence)
-        Misuse(std::string(operation) + ": the handle is not a sequence");
+    if (slot.kind != Kind::Sequence) Misuse(std::string(operation) + ": the handle is not a sequence");
     if (slot.started) {
         Misuse(std::string(operation) + ": a sequence takes no more steps once it has begun");
     }

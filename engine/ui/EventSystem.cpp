@@ -61,7 +61,8 @@ void EventSystem::MarkCanvasAndBelow(Canvas& canvas) {
     mark(canvas);
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* other = ref.Get();
-        if (other && other != &canvas && other->GetTransform()->IsChildOf(canvas.GetTransform())) mark(*other);
+        if (other && other != &canvas && other->GetTransform()->IsChildOf(canvas.GetTransform()))
+            mark(*other);
     }
 }
 

@@ -27,7 +27,8 @@ void RectTransform::OnDestroy() {
     EventSystem* events = EventSystem::Find();
     if (!events) return;
     for (const Transform* child : GetTransform()->Children()) {
-        if (auto* rect = child->GetGameObject()->GetComponent<RectTransform>()) events->MarkLayoutChanged(*rect);
+        if (auto* rect = child->GetGameObject()->GetComponent<RectTransform>())
+            events->MarkLayoutChanged(*rect);
     }
 }
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ToggleGroup* Toggle::Group() const { return _group.Get(); }
+ToggleGroup* Toggle::Group() const {
+    return _group.Get();
+}
 
 void Toggle::SetGroup(ToggleGroup* group) {
     if (ToggleGroup* old = _group.Get()) old->UnregisterToggle(this);

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +26,7 @@
 #include "game/economy/Collectable.h"
 #include "game/economy/FieldSet.h"
 #include "game/economy/OpenConditionController.h"
+#include "game/economy/SalesGoalBalloon.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/player/PlayerMove.h"
@@ -34,7 +35,6 @@
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
-#include "game/economy/SalesGoalBalloon.h"
 #include "game/ui/AddMoneyEffect.h"
 #include "game/ui/ConfigPanel.h"
 #include "game/ui/GameClearPanel.h"
@@ -68,8 +68,7 @@ T& Required(T* value, const char* field) {
 }
 
 const engine::Template& RequiredTemplate(const engine::Template& value, const char* field) {
-    if (!value.IsValid())
-        engine::Misuse(std::string("the stage scene gives Game no '") + field + "'");
+    if (!value.IsValid()) engine::Misuse(std::string("the stage scene gives Game no '") + field + "'");
     return value;
 }
 
@@ -244,9 +243,8 @@ void Game::FillPools() {
     for (ItemType itemType : targetItemTypes) {
         const auto index = static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(itemType));
         if (index >= fieldItemTemplates.size()) {
-            engine::Misuse(
-                "the stage scene gives Game no 'fieldItemTemplates' entry for field item " +
-                std::to_string(index + 1));
+            engine::Misuse("the stage scene gives Game no 'fieldItemTemplates' entry for field item " +
+                           std::to_string(index + 1));
         }
         const engine::Template& original = RequiredTemplate(fieldItemTemplates[index], "fieldItemTemplates");
         make(original, _collectableItemPool.Get(), kItemsPerFieldItem, NoRotation());
@@ -515,7 +513,6 @@ Customer* Game::TakeCustomer(const engine::Template& original, engine::Transform
     return customer;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // The running stage: the sales goal, clearing, the camera focus, effects and panels.
 
@@ -534,9 +531,9 @@ void EnableMove(PlayerMove* playerMove, bool enabled) {
 
 std::size_t SoldIndex(const std::vector<int>& soldItems, int index) {
     if (index < 0 || index >= static_cast<int>(soldItems.size())) {
-        throw engine::ArgumentOutOfRangeException(
-            "index", "item index " + std::to_string(index) + " of " + std::to_string(soldItems.size()) +
-                         " sold counts");
+        throw engine::ArgumentOutOfRangeException("index", "item index " + std::to_string(index) + " of " +
+                                                               std::to_string(soldItems.size()) +
+                                                               " sold counts");
     }
     return static_cast<std::size_t>(index);
 }
@@ -591,8 +588,10 @@ void Game::InitializeSalesGoalBalloon() {
 
 void Game::UpdateDisplayCounts() {
     if (!_permanentStore || !_permanentStore->player) return;
-    if (salesGoalBalloon && _salesGoal) salesGoalBalloon->UpdateRequiredCounts(AggregateRemainingRequiredItemCounts());
-    if (stockPanel && _permanentStore->player->stock) stockPanel->UpdateDisplayTexts(*_permanentStore->player->stock);
+    if (salesGoalBalloon && _salesGoal)
+        salesGoalBalloon->UpdateRequiredCounts(AggregateRemainingRequiredItemCounts());
+    if (stockPanel && _permanentStore->player->stock)
+        stockPanel->UpdateDisplayTexts(*_permanentStore->player->stock);
 }
 
 ItemCountList Game::AggregateRemainingRequiredItemCounts() const {
@@ -636,12 +635,23 @@ void Game::ClearStage() {
     store.stageIsInitialized = false;
     store.SaveNow();
     switch (clearedIndex) {
-        case 0: PlayEventTracker::Stage01Clear(); break;
-        case 1: PlayEventTracker::Stage02Clear(); break;
-        case 2: PlayEventTracker::Stage03Clear(); break;
-        case 3: PlayEventTracker::Stage04Clear(); break;
-        case 4: PlayEventTracker::Stage05Clear(); break;
-        default: break;
+        case 0:
+            PlayEventTracker::Stage01Clear();
+            break;
+        case 1:
+            PlayEventTracker::Stage02Clear();
+            break;
+        case 2:
+            PlayEventTracker::Stage03Clear();
+            break;
+        case 3:
+            PlayEventTracker::Stage04Clear();
+            break;
+        case 4:
+            PlayEventTracker::Stage05Clear();
+            break;
+        default:
+            break;
     }
     PlayEventTracker::SendCompleteEventToAnalytics(NowStageNum());
     if (clearStageEffect) clearStageEffect->SetActive(true);
@@ -660,7 +670,8 @@ void Game::SwitchCameraTo(engine::VirtualCamera* nextCamera) {
     if (nextCamera) nextCamera->SetPriority(kWantedPriority);
 }
 
-void Game::TemporarilyFocusTo(engine::Transform* facilityTransform, float duration, std::function<void()> onFocus) {
+void Game::TemporarilyFocusTo(engine::Transform* facilityTransform, float duration,
+                              std::function<void()> onFocus) {
     if (_focusDuration != 0.0f) {
         // One focus at a time: try again once the running one has ended.
         engine::Ref<engine::Transform> target(facilityTransform);
@@ -743,9 +754,10 @@ void Game::GameShopPanelOpen() {
     // The panel outlives nothing it closes on: a scene torn down with the panel open must not
     // reach into a Game already gone.
     engine::Ref<Game> self(this);
-    if (gameShopPanel) gameShopPanel->Open([self] {
-        if (self) EnableMove(self->playerMove, true);
-    });
+    if (gameShopPanel)
+        gameShopPanel->Open([self] {
+            if (self) EnableMove(self->playerMove, true);
+        });
 }
 
 void Game::OpenConfigPanel() {

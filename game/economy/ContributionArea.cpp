@@ -68,8 +68,7 @@ void ContributionArea::Update() {
         const auto grade = static_cast<float>(contributeTarget->Grade());
         const auto maxGrade = static_cast<float>(contributeTarget->MaxGrade());
         const bool isContributable = contributeTarget->IsContributable();
-        if (!engine::Approximately(grade, _prevGrade) ||
-            !engine::Approximately(maxGrade, _prevMaxGrade) ||
+        if (!engine::Approximately(grade, _prevGrade) || !engine::Approximately(maxGrade, _prevMaxGrade) ||
             isContributable != _prevIsContributable) {
             _prevGrade = grade;
             _prevMaxGrade = maxGrade;
@@ -158,7 +157,8 @@ void ContributionArea::OnPlayerStay() {
 }
 
 void ContributionArea::FillContributionsCountWhileNeeded() {
-    Store::BaseContributableState* state = contributeTarget ? contributeTarget->ContributableState() : nullptr;
+    Store::BaseContributableState* state =
+        contributeTarget ? contributeTarget->ContributableState() : nullptr;
     if (!state) return;
     const std::size_t needed = NextRequiredContributions().size();
     if (state->contributions.size() < needed) state->contributions.resize(needed, 0);
@@ -212,10 +212,14 @@ bool ContributionArea::HasSufficientContributions() const {
 bool ContributionArea::SatisfiesPlayerGrade(GradeUpTarget target) const {
     const int grade = _playerState ? _playerState->grade : 0;
     switch (target) {
-        case GradeUpTarget::OpenCondition1: return grade >= 1;
-        case GradeUpTarget::OpenCondition2: return grade >= 2;
-        case GradeUpTarget::OpenCondition3: return grade >= 3;
-        default: return true;
+        case GradeUpTarget::OpenCondition1:
+            return grade >= 1;
+        case GradeUpTarget::OpenCondition2:
+            return grade >= 2;
+        case GradeUpTarget::OpenCondition3:
+            return grade >= 3;
+        default:
+            return true;
     }
 }
 

@@ -51,7 +51,8 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const ItemCountL
     HideAll(iconRequiredPlayerGrades);
 
     if (!remains.empty()) {
-        const bool levelStep = target == GradeUpTarget::SelfGrade || target == GradeUpTarget::OpenCondition1 ||
+        const bool levelStep = target == GradeUpTarget::SelfGrade ||
+                               target == GradeUpTarget::OpenCondition1 ||
                                target == GradeUpTarget::OpenCondition2;
         const std::vector<engine::Image*>& bodies =
             levelStep ? (grade == 1 ? balloonsPlain : balloonsForGradeUp) : balloonsForFacility;
@@ -84,8 +85,8 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const ItemCountL
             break;
         default:
             throw engine::ArgumentOutOfRangeException(
-                "target", "no contribution balloon for grade-up target " +
-                              std::to_string(static_cast<int>(target)));
+                "target",
+                "no contribution balloon for grade-up target " + std::to_string(static_cast<int>(target)));
     }
 
     UpdateRequiredCounts(remains);
@@ -100,4 +101,3 @@ void ContributionBalloon::UpdateRequiredCounts(const ItemCountList& remains) {
 void ContributionBalloon::Hide() {
     GetGameObject()->SetActive(false);
 }
-

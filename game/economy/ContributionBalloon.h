@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/economy/CountBalloon.h"
 #include "engine/render/Color.h"
 #include "game/core/ItemType.h"
+#include "game/economy/CountBalloon.h"
 #include "game/economy/ItemCountRow.h"
 
 namespace engine {

@@ -7,4 +7,3 @@
 void ItemCountBalloon::ShowAsFraction(ItemType itemType, int numerator, int denominator) {
     if (itemCountRow) itemCountRow->ShowAsFraction(itemType, numerator, denominator);
 }
-

@@ -28,9 +28,12 @@ void SetActive(engine::GameObject* object, bool active) {
 
 const char* ListName(OpenConditionType type) {
     switch (type) {
-        case OpenConditionType::Area: return "area";
-        case OpenConditionType::Bed: return "bed";
-        case OpenConditionType::Assistant: return "assistant";
+        case OpenConditionType::Area:
+            return "area";
+        case OpenConditionType::Bed:
+            return "bed";
+        case OpenConditionType::Assistant:
+            return "assistant";
     }
     return "?";
 }
@@ -43,10 +46,17 @@ std::vector<OpenConditionController::GradeUpStep> OpenConditionController::Const
     table.push_back({GradeUpTarget::None, 0, {}});  // grade 0, never used
     table.push_back({GradeUpTarget::None, 0, {}});  // grade 1, locked
     switch (targetPlayerGrade) {
-        case 1: table.push_back({GradeUpTarget::OpenCondition1, 1, {}}); break;
-        case 2: table.push_back({GradeUpTarget::OpenCondition2, 1, {}}); break;
-        case 3: table.push_back({GradeUpTarget::OpenCondition3, 1, {}}); break;
-        default: break;
+        case 1:
+            table.push_back({GradeUpTarget::OpenCondition1, 1, {}});
+            break;
+        case 2:
+            table.push_back({GradeUpTarget::OpenCondition2, 1, {}});
+            break;
+        case 3:
+            table.push_back({GradeUpTarget::OpenCondition3, 1, {}});
+            break;
+        default:
+            break;
     }
     ItemCountList price;
     if (money > 0) price.emplace_back(ItemType::Money, money);
@@ -80,9 +90,15 @@ std::shared_ptr<Store::OpenConditionState>& OpenConditionController::StateListEn
     Store::PermanentStore& store = Store::PermanentStore::Instance();
     std::vector<std::shared_ptr<Store::OpenConditionState>>* list = nullptr;
     switch (openConditionType) {
-        case OpenConditionType::Area: list = &store.areaOpenConditions; break;
-        case OpenConditionType::Bed: list = &store.bedOpenConditions; break;
-        case OpenConditionType::Assistant: list = &store.assistantOpenConditions; break;
+        case OpenConditionType::Area:
+            list = &store.areaOpenConditions;
+            break;
+        case OpenConditionType::Bed:
+            list = &store.bedOpenConditions;
+            break;
+        case OpenConditionType::Assistant:
+            list = &store.assistantOpenConditions;
+            break;
     }
     if (!list) {
         throw engine::ArgumentOutOfRangeException(
@@ -188,17 +204,31 @@ void OpenConditionController::ReportPurchase() {
     // The attribution events of the first two stages' bed areas go by area number alone.
     if (stageNum == 1) {
         switch (_areaNum) {
-            case 2: PlayEventTracker::Stage01BedAreaOpen01(); break;
-            case 3: PlayEventTracker::Stage01BedAreaOpen02(); break;
-            case 4: PlayEventTracker::Stage01BedAreaOpen03(); break;
-            default: break;
+            case 2:
+                PlayEventTracker::Stage01BedAreaOpen01();
+                break;
+            case 3:
+                PlayEventTracker::Stage01BedAreaOpen02();
+                break;
+            case 4:
+                PlayEventTracker::Stage01BedAreaOpen03();
+                break;
+            default:
+                break;
         }
     } else if (stageNum == 2) {
         switch (_areaNum) {
-            case 2: PlayEventTracker::Stage02BedAreaOpen01(); break;
-            case 3: PlayEventTracker::Stage02BedAreaOpen02(); break;
-            case 4: PlayEventTracker::Stage02BedAreaOpen03(); break;
-            default: break;
+            case 2:
+                PlayEventTracker::Stage02BedAreaOpen01();
+                break;
+            case 3:
+                PlayEventTracker::Stage02BedAreaOpen02();
+                break;
+            case 4:
+                PlayEventTracker::Stage02BedAreaOpen03();
+                break;
+            default:
+                break;
         }
     }
 }

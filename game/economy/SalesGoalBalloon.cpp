@@ -26,4 +26,3 @@ void SalesGoalBalloon::UpdateRequiredCounts(const ItemCountList& remains) {
 void SalesGoalBalloon::Hide() {
     GetGameObject()->SetActive(false);
 }
-

@@ -90,7 +90,9 @@ void Customer::LookAt(const Vector3& point) {
     GetTransform()->LookAt(point);
 }
 
-Bed* Customer::TargetBed() const { return _targetBed.Get(); }
+Bed* Customer::TargetBed() const {
+    return _targetBed.Get();
+}
 
 void Customer::SetMovePositions(const BeforeMovePositions& beforeMovePositions,
                                 const AfterMovePositions& afterMovePositions,

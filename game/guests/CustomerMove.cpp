@@ -82,8 +82,7 @@ void CustomerMove::Prepare() {
     }
     engine::GameObject* controller = engine::GameObject::FindWithTag("GameController");
     _gameScript = controller ? controller->GetComponent<Game>() : nullptr;
-    if (!_gameScript)
-        engine::Misuse(Describe() + " found no Game on the object tagged GameController");
+    if (!_gameScript) engine::Misuse(Describe() + " found no Game on the object tagged GameController");
     _state = Store::PermanentStore::Instance().customerMove.get();
     _prepared = true;
 

@@ -70,10 +70,12 @@ TEST_F(AutoplayProgramTest, AMinuteOfAutoplayWritesItsProgressAndAReport) {
     for (std::size_t i = 0; i < curve.Size(); ++i) {
         const engine::JsonValue& sample = curve.At(i);
         EXPECT_DOUBLE_EQ(sample.At("at").AsDouble(), 10.0 * static_cast<double>(i));
-        for (const char* key : {"money", "earned", "spent", "sold"}) EXPECT_GE(sample.At(key).AsInt(), 0) << key;
+        for (const char* key : {"money", "earned", "spent", "sold"})
+            EXPECT_GE(sample.At(key).AsInt(), 0) << key;
     }
-    EXPECT_EQ(curve.At(curve.Size() - 1).At("earned").AsInt() - curve.At(curve.Size() - 1).At("spent").AsInt(),
-              curve.At(curve.Size() - 1).At("money").AsInt() - curve.At(0).At("money").AsInt());
+    EXPECT_EQ(
+        curve.At(curve.Size() - 1).At("earned").AsInt() - curve.At(curve.Size() - 1).At("spent").AsInt(),
+        curve.At(curve.Size() - 1).At("money").AsInt() - curve.At(0).At("money").AsInt());
     const engine::JsonValue& speed = json.At("run");
     EXPECT_EQ(speed.At("frames").AsInt(), 3600);
     EXPECT_DOUBLE_EQ(speed.At("simulatedSeconds").AsDouble(), 60.0);

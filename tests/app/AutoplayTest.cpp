@@ -436,7 +436,8 @@ TEST_F(AutoplayTest, PlaysOnWhenTheStageIsLoadedAgainOrTornDownUnderIt) {
     const fs::path assets = SmallMotelAssets();
     const auto served = [](const app::AutoplayReport& report) {
         int total = 0;
-        for (const app::StageRecord& stage : report.stages) total += stage.guestsServed + stage.vipGuestsServed;
+        for (const app::StageRecord& stage : report.stages)
+            total += stage.guestsServed + stage.vipGuestsServed;
         return total;
     };
     struct Case {

@@ -10,8 +10,8 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Errors.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Errors.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -134,8 +134,7 @@ TEST_F(ShippedAssistantTest, AHiredAssistantCleansTheFarthestDirtyBedThatWantsIt
         RunFrames(1);
         cleaned = farthest->IsBlank();
     }
-    ASSERT_TRUE(cleaned) << "the assistant stands at "
-                         << assistant.GetTransform()->Position().x << ", "
+    ASSERT_TRUE(cleaned) << "the assistant stands at " << assistant.GetTransform()->Position().x << ", "
                          << assistant.GetTransform()->Position().z;
     const engine::Vector3 at = assistant.GetTransform()->Position();
     const engine::Vector3 bed = farthest->GetTransform()->Position();

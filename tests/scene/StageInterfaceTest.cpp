@@ -54,7 +54,8 @@ TEST_F(StageInterfaceTest, ATapClosesTheStartPanelAndTheSettingsSaveAtOnce) {
     TapOn("SoundSwitch");
     EXPECT_NE(Store::ConfigStore::Instance().soundEnabled, soundBefore);
     const std::string saved = engine::Prefs::GetString(Store::ConfigStore::PrefsKey, "");
-    EXPECT_NE(saved.find(soundBefore ? R"("soundEnabled":false)" : R"("soundEnabled":true)"), std::string::npos)
+    EXPECT_NE(saved.find(soundBefore ? R"("soundEnabled":false)" : R"("soundEnabled":true)"),
+              std::string::npos)
         << saved;
 
     TapOn("Close");

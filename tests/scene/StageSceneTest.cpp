@@ -31,6 +31,7 @@
 #include "game/data/MasterData.h"
 #include "game/economy/Collectable.h"
 #include "game/economy/OpenConditionController.h"
+#include "game/economy/SalesGoalBalloon.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/guests/CustomerMove.h"
@@ -43,7 +44,6 @@
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
-#include "game/economy/SalesGoalBalloon.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
 

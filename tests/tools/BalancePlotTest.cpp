@@ -102,7 +102,8 @@ std::vector<Element> ParseXml(const std::string& text, std::string& error) {
     while (i < text.size() && error.empty()) {
         if (text[i] != '<') {
             if (text[i] == '&' && !entityOk(i)) fail("a bare '&'");
-            if (open.empty() && !std::isspace(static_cast<unsigned char>(text[i]))) fail("text outside the root");
+            if (open.empty() && !std::isspace(static_cast<unsigned char>(text[i])))
+                fail("text outside the root");
             ++i;
             continue;
         }
@@ -110,8 +111,10 @@ std::vector<Element> ParseXml(const std::string& text, std::string& error) {
         if (i < text.size() && text[i] == '/') {
             ++i;
             const std::string closing = name();
-            if (open.empty() || open.back() != closing) fail("</" + closing + "> closes nothing open");
-            else open.pop_back();
+            if (open.empty() || open.back() != closing)
+                fail("</" + closing + "> closes nothing open");
+            else
+                open.pop_back();
             if (i >= text.size() || text[i] != '>') fail("a closing tag not ended by '>'");
             ++i;
             continue;
@@ -128,7 +131,8 @@ std::vector<Element> ParseXml(const std::string& text, std::string& error) {
             }
             if (text[i] == '>' || text.compare(i, 2, "/>") == 0) break;
             const std::string key = name();
-            if (key.empty() || i >= text.size() || text[i] != '=' || i + 1 >= text.size() || text[i + 1] != '"') {
+            if (key.empty() || i >= text.size() || text[i] != '=' || i + 1 >= text.size() ||
+                text[i + 1] != '"') {
                 fail("an attribute without a quoted value in <" + element.name + ">");
                 break;
             }
@@ -140,7 +144,8 @@ std::vector<Element> ParseXml(const std::string& text, std::string& error) {
             }
             const std::string value = text.substr(i, end - i);
             for (std::size_t k = 0; k < value.size(); ++k) {
-                if (value[k] == '<' || (value[k] == '&' && !entityOk(i + k))) fail("a raw '<' or '&' in " + key);
+                if (value[k] == '<' || (value[k] == '&' && !entityOk(i + k)))
+                    fail("a raw '<' or '&' in " + key);
             }
             element.attributes.emplace_back(key, value);
             i = end + 1;
@@ -307,9 +312,9 @@ TEST_F(BalancePlotTest, SeveralRunsShareAStagesColourAndItsMedianClear) {
     later.replace(later.find("\"seed\": 7"), 9, "\"seed\": 8");
     std::string latest = kReport;
     latest.replace(latest.find("\"clearSeconds\": 55.00"), 21, "\"clearSeconds\": 95.00");
-    const std::string svg = balanceplot::PlotSvg({balanceplot::ParseReport(kReport, "a"),
-                                                  balanceplot::ParseReport(later, "b"),
-                                                  balanceplot::ParseReport(latest, "c")});
+    const std::string svg =
+        balanceplot::PlotSvg({balanceplot::ParseReport(kReport, "a"), balanceplot::ParseReport(later, "b"),
+                              balanceplot::ParseReport(latest, "c")});
     std::string error;
     const std::vector<Element> elements = ParseXml(svg, error);
     ASSERT_EQ(error, "");
@@ -350,12 +355,15 @@ TEST_F(BalancePlotTest, ABrokenReportIsRefusedNamingTheFileAndThePlace) {
     const Case cases[] = {
         {"not JSON", "{\"seed\": 7,\n  \"stages\": [\n", "line 3, column 1"},
         {"no stages", "{\"seed\": 7}", "missing key \"stages\""},
-        {"a report of an older bot", with("\"moneyCurve\": [\n        {\"at\": 0.00, \"money\": 10",
-                                          "\"oldCurve\": [\n        {\"at\": 0.00, \"money\": 10"),
+        {"a report of an older bot",
+         with("\"moneyCurve\": [\n        {\"at\": 0.00, \"money\": 10",
+              "\"oldCurve\": [\n        {\"at\": 0.00, \"money\": 10"),
          "at stages[1]: missing key \"moneyCurve\""},
-        {"a sample of the wrong type", with("\"earned\": 70, \"spent\": 20", "\"earned\": \"70\", \"spent\": 20"),
+        {"a sample of the wrong type",
+         with("\"earned\": 70, \"spent\": 20", "\"earned\": \"70\", \"spent\": 20"),
          "at stages[0].moneyCurve[2].earned: expected an integer, found a string"},
-        {"an empty curve", with("\"unlocks\": [],\n      \"moneyCurve\": [", "\"unlocks\": [], \"moneyCurve\": [], \"x\": ["),
+        {"an empty curve",
+         with("\"unlocks\": [],\n      \"moneyCurve\": [", "\"unlocks\": [], \"moneyCurve\": [], \"x\": ["),
          "at stages[1].moneyCurve: the money curve is empty"},
         {"time going backwards", with("{\"at\": 30.00, \"money\": 60", "{\"at\": 3.00, \"money\": 60"),
          "at stages[0].moneyCurve[3].at: the money curve's times go backwards"},
@@ -396,7 +404,8 @@ TEST_F(BalancePlotTest, TheProgramWritesThePlotAndRefusesABrokenReport) {
     const test::ProgramRun refused =
         test::RunProgram("--out '" + none.string() + "' '" + good.string() + "' '" + broken.string() + "'");
     EXPECT_EQ(refused.status, 1) << refused.output;
-    EXPECT_NE(refused.output.find(broken.string() + ": line 1, column 13, at stages[0]: missing key \"clearSeconds\""),
+    EXPECT_NE(refused.output.find(broken.string() +
+                                  ": line 1, column 13, at stages[0]: missing key \"clearSeconds\""),
               std::string::npos)
         << refused.output;
     EXPECT_FALSE(fs::exists(none));

@@ -30,11 +30,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -61,9 +70,9 @@ std::string Mark(const std::string& kind, double x, double y, const char* colour
         return "<rect x=\"" + Num(x - 4) + "\" y=\"" + Num(y - 4) + "\" width=\"8\" height=\"8\"" + style;
     }
     if (kind == "Upgrade") {
-        return "<path d=\"M" + Num(x - 5) + "," + Num(y) + " H" + Num(x + 5) + " M" + Num(x) + "," + Num(y - 5) +
-               " V" + Num(y + 5) + "\" class=\"" + std::string(cls) + "\" fill=\"none\" stroke=\"" + colour +
-               "\" stroke-width=\"2.5\"/>";
+        return "<path d=\"M" + Num(x - 5) + "," + Num(y) + " H" + Num(x + 5) + " M" + Num(x) + "," +
+               Num(y - 5) + " V" + Num(y + 5) + "\" class=\"" + std::string(cls) +
+               "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.5\"/>";
     }
     if (kind == "Assistant") {
         return "<polygon points=\"" + Num(x) + "," + Num(y - 5) + " " + Num(x + 5) + "," + Num(y + 4) + " " +
@@ -74,9 +83,9 @@ std::string Mark(const std::string& kind, double x, double y, const char* colour
 
 // The clear's mark: a diamond filled with the stage's colour.
 std::string Diamond(double x, double y, const char* colour, const char* cls) {
-    return "<polygon class=\"" + std::string(cls) + "\" points=\"" + Num(x) + "," + Num(y - 7) + " " + Num(x + 6) +
-           "," + Num(y) + " " + Num(x) + "," + Num(y + 7) + " " + Num(x - 6) + "," + Num(y) + "\" fill=\"" + colour +
-           "\" stroke=\"#ffffff\" stroke-width=\"1\"/>";
+    return "<polygon class=\"" + std::string(cls) + "\" points=\"" + Num(x) + "," + Num(y - 7) + " " +
+           Num(x + 6) + "," + Num(y) + " " + Num(x) + "," + Num(y + 7) + " " + Num(x - 6) + "," + Num(y) +
+           "\" fill=\"" + colour + "\" stroke=\"#ffffff\" stroke-width=\"1\"/>";
 }
 
 }  // namespace
@@ -134,12 +143,13 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(options.width) + "\" height=\"" +
-           std::to_string(options.height) + "\" viewBox=\"0 0 " + std::to_string(options.width) + " " +
-           std::to_string(options.height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(options.width) +
+           "\" height=\"" + std::to_string(options.height) + "\" viewBox=\"0 0 " +
+           std::to_string(options.width) + " " + std::to_string(options.height) +
+           "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<text x=\"" + Num(left) + "\" y=\"26\" font-size=\"17\" font-weight=\"bold\">" + Escape(options.title) +
-           "</text>\n";
+    svg += "<text x=\"" + Num(left) + "\" y=\"26\" font-size=\"17\" font-weight=\"bold\">" +
+           Escape(options.title) + "</text>\n";
     std::string seeds;
     for (const Report& report : reports) seeds += (seeds.empty() ? "" : ", ") + std::to_string(report.seed);
     svg += "<text x=\"" + Num(left) + "\" y=\"44\" fill=\"#555555\">autoplay, " +
@@ -159,8 +169,8 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
     svg += "<g class=\"axes\" stroke=\"#333333\" stroke-width=\"1.2\">\n";
     svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(bottom) + "\" x2=\"" + Num(right) + "\" y2=\"" +
            Num(bottom) + "\"/>\n";
-    svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(left) + "\" y2=\"" + Num(bottom) +
-           "\"/>\n";
+    svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(left) + "\" y2=\"" +
+           Num(bottom) + "\"/>\n";
     svg += "</g>\n";
     svg += "<g class=\"ticks\" fill=\"#333333\">\n";
     for (double m = 0.0; m <= xTop / 60.0 + 1e-9; m += minuteStep) {
@@ -168,8 +178,8 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
                Whole(m) + "</text>\n";
     }
     for (double v = 0.0; v <= yTop + 1e-9; v += moneyStep) {
-        svg += "<text x=\"" + Num(left - 8) + "\" y=\"" + Num(Y(v) + 4) + "\" text-anchor=\"end\">" + Whole(v) +
-               "</text>\n";
+        svg += "<text x=\"" + Num(left - 8) + "\" y=\"" + Num(Y(v) + 4) + "\" text-anchor=\"end\">" +
+               Whole(v) + "</text>\n";
     }
     svg += "</g>\n";
     svg += "<text class=\"axis-label\" x=\"" + Num((left + right) / 2) + "\" y=\"" + Num(bottom + 42) +
@@ -187,25 +197,28 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
             std::string points;
             for (const Sample& sample : stage.moneyCurve)
                 points += (points.empty() ? "" : " ") + Num(X(sample.at)) + "," + Num(Y(sample.earned));
-            const std::string who = "stage " + std::to_string(stage.stage) + ", seed " + std::to_string(report.seed);
+            const std::string who =
+                "stage " + std::to_string(stage.stage) + ", seed " + std::to_string(report.seed);
             svg += Titled(who, "<polyline class=\"curve\" fill=\"none\" stroke=\"" + std::string(colour) +
                                    "\" stroke-width=\"1.6\" stroke-opacity=\"0.85\"" +
-                                   (stage.clearSeconds ? "" : " stroke-dasharray=\"5 4\"") + " points=\"" + points +
-                                   "\"/>");
+                                   (stage.clearSeconds ? "" : " stroke-dasharray=\"5 4\"") + " points=\"" +
+                                   points + "\"/>");
             for (const Unlock& unlock : stage.unlocks) {
-                marks += Titled(who + ": " + unlock.kind + " of area " + std::to_string(unlock.areaNum) + " for " +
-                                    std::to_string(unlock.price) + " at " + MinutesAndSeconds(unlock.at),
-                                Mark(unlock.kind, X(unlock.at), Y(stage.EarnedAt(unlock.at)), colour, "unlock"));
+                marks +=
+                    Titled(who + ": " + unlock.kind + " of area " + std::to_string(unlock.areaNum) + " for " +
+                               std::to_string(unlock.price) + " at " + MinutesAndSeconds(unlock.at),
+                           Mark(unlock.kind, X(unlock.at), Y(stage.EarnedAt(unlock.at)), colour, "unlock"));
             }
             for (const Upgrade& upgrade : stage.upgrades) {
-                marks += Titled(who + ": upgrade " + upgrade.line + " to grade " + std::to_string(upgrade.grade) +
-                                    " for " + std::to_string(upgrade.price) + " at " + MinutesAndSeconds(upgrade.at),
-                                Mark("Upgrade", X(upgrade.at), Y(stage.EarnedAt(upgrade.at)), colour, "upgrade"));
+                marks += Titled(
+                    who + ": upgrade " + upgrade.line + " to grade " + std::to_string(upgrade.grade) +
+                        " for " + std::to_string(upgrade.price) + " at " + MinutesAndSeconds(upgrade.at),
+                    Mark("Upgrade", X(upgrade.at), Y(stage.EarnedAt(upgrade.at)), colour, "upgrade"));
             }
             if (stage.clearSeconds) {
-                marks += Titled(who + ": cleared at " + MinutesAndSeconds(*stage.clearSeconds),
-                                Diamond(X(*stage.clearSeconds), Y(stage.EarnedAt(*stage.clearSeconds)), colour,
-                                        "clear"));
+                marks += Titled(
+                    who + ": cleared at " + MinutesAndSeconds(*stage.clearSeconds),
+                    Diamond(X(*stage.clearSeconds), Y(stage.EarnedAt(*stage.clearSeconds)), colour, "clear"));
             }
         }
     }
@@ -225,8 +238,8 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
             text += ": clear " + MinutesAndSeconds(median);
             if (n > 1) text += " (median)";
         }
-        svg += "<line x1=\"" + Num(lx) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(lx + 22) + "\" y2=\"" + Num(y) +
-               "\" stroke=\"" + ColourOf(number) + "\" stroke-width=\"2.5\"/>\n";
+        svg += "<line x1=\"" + Num(lx) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(lx + 22) + "\" y2=\"" +
+               Num(y) + "\" stroke=\"" + ColourOf(number) + "\" stroke-width=\"2.5\"/>\n";
         svg += "<text x=\"" + Num(lx + 30) + "\" y=\"" + Num(y + 4) + "\">" + Escape(text) + "</text>\n";
         y += 18;
         const int cleared = static_cast<int>(times.size());
@@ -238,9 +251,10 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
     }
     y += 10;
     const char* grey = "#555555";
-    const std::pair<const char*, const char*> keys[] = {
-        {"Bed", "bed bought"}, {"Area", "area bought"}, {"Assistant", "assistant hired"},
-        {"Upgrade", "upgrade bought"}};
+    const std::pair<const char*, const char*> keys[] = {{"Bed", "bed bought"},
+                                                        {"Area", "area bought"},
+                                                        {"Assistant", "assistant hired"},
+                                                        {"Upgrade", "upgrade bought"}};
     for (const auto& [kind, text] : keys) {
         svg += Mark(kind, lx + 11, y, grey, "key") + "\n";
         svg += "<text x=\"" + Num(lx + 30) + "\" y=\"" + Num(y + 4) + "\">" + text + "</text>\n";
@@ -250,10 +264,11 @@ std::string PlotSvg(const std::vector<Report>& reports, const PlotOptions& optio
     svg += "<text x=\"" + Num(lx + 30) + "\" y=\"" + Num(y + 4) + "\">stage cleared</text>\n";
     y += 18;
     bool unfinished = false;
-    for (const auto& [number, count] : runs) unfinished |= clears[number].size() < static_cast<std::size_t>(count);
+    for (const auto& [number, count] : runs)
+        unfinished |= clears[number].size() < static_cast<std::size_t>(count);
     if (unfinished) {
-        svg += "<line x1=\"" + Num(lx) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(lx + 22) + "\" y2=\"" + Num(y) +
-               "\" stroke=\"" + grey + "\" stroke-width=\"1.6\" stroke-dasharray=\"5 4\"/>\n";
+        svg += "<line x1=\"" + Num(lx) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(lx + 22) + "\" y2=\"" +
+               Num(y) + "\" stroke=\"" + grey + "\" stroke-width=\"1.6\" stroke-dasharray=\"5 4\"/>\n";
         svg += "<text x=\"" + Num(lx + 30) + "\" y=\"" + Num(y + 4) + "\">not cleared</text>\n";
     }
     svg += "</g>\n";

@@ -34,7 +34,8 @@ Report ParseReport(std::string_view text, const std::string& source) {
         const engine::JsonValue document = engine::JsonValue::Parse(text);
         const engine::JsonPath root;
         if (!document.IsObject()) document.FailExpected("an object (an autoplay report)", root);
-        if (const engine::JsonValue* seed = document.Find("seed")) engine::ReadJsonValue(*seed, report.seed, root.Member("seed"));
+        if (const engine::JsonValue* seed = document.Find("seed"))
+            engine::ReadJsonValue(*seed, report.seed, root.Member("seed"));
         const engine::JsonPath stagesPath = root.Member("stages");
         const engine::JsonValue& stages = document.At("stages", root);
         const std::vector<engine::JsonValue>& items = stages.Items(stagesPath);

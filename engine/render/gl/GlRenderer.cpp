@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Errors.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"

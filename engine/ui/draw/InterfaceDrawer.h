@@ -140,5 +140,4 @@ private:
     std::vector<Vertex2D> _scratch;
 };
 
-
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/Errors.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Errors.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
@@ -132,8 +132,10 @@ TEST_F(AudioSourceTest, EachEngineStartsItsAudioOnFirstUse) {
     source->Play();
     ASSERT_NE(engine::AudioSystem::Find(), nullptr);
     EXPECT_EQ(engine::AudioSystem::Find()->Output(), engine::AudioSystem::DefaultOutput());
-    EXPECT_EQ(&engine::AudioSystem::Add(engine::Engine::Current(), engine::AudioSystem::DefaultOutput()), engine::AudioSystem::Find());
-    EXPECT_THROW(engine::AudioSystem::Add(engine::Engine::Current(), AudioOutput::Loopback), engine::MisuseError);
+    EXPECT_EQ(&engine::AudioSystem::Add(engine::Engine::Current(), engine::AudioSystem::DefaultOutput()),
+              engine::AudioSystem::Find());
+    EXPECT_THROW(engine::AudioSystem::Add(engine::Engine::Current(), AudioOutput::Loopback),
+                 engine::MisuseError);
 }
 
 TEST_F(AudioSourceTest, ASecondListenerIsAWarning) {

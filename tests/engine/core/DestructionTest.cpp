@@ -133,7 +133,9 @@ struct RefCase {
     int framesAfter;
 };
 
-void PrintTo(const RefCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SafeReferenceTest : public DestructionTest, public ::testing::WithParamInterface<RefCase> {};
 

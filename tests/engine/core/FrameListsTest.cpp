@@ -112,8 +112,9 @@ TEST_F(FrameListsTest, AStartThatSwitchesOthersOnStartsThemNowOrAtTheNextStartPo
     };
     // A frame of exactly one fixed step, so the two start points stand either side of it.
     RunFrames(1, 0.02);
-    EXPECT_EQ(journal.Take(), (Events{"starter.Start", "after.Start", "starter.FixedUpdate", "after.FixedUpdate",
-                                      "before.Start", "before.Update", "starter.Update", "after.Update"}))
+    EXPECT_EQ(journal.Take(),
+              (Events{"starter.Start", "after.Start", "starter.FixedUpdate", "after.FixedUpdate",
+                      "before.Start", "before.Update", "starter.Update", "after.Update"}))
         << "the later one starts in the same pass; the earlier one at the start point before Update";
 }
 

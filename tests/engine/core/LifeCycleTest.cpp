@@ -25,7 +25,9 @@ struct CreationCase {
     Events expected;
 };
 
-void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CreationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CreationOrderTest : public LifeCycleTest, public ::testing::WithParamInterface<CreationCase> {
 public:

@@ -27,7 +27,9 @@ struct DelayCase {
     int expectedFrame;  // at 60 frames a second
 };
 
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.seconds << " s";
+}
 
 class DelayCallTimingTest : public SchedulingTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -57,7 +59,9 @@ struct DropCase {
     bool fires;
 };
 
-void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DelayCallOwnershipTest : public SchedulingTest, public ::testing::WithParamInterface<DropCase> {};
 

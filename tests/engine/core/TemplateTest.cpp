@@ -64,7 +64,9 @@ struct PlacementCase {
     Vector3 expectedLocalScale;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TemplatePlacementTest : public TemplateTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -25,7 +25,9 @@ struct StepCase {
     int expectedFixedSteps;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames << " frames of " << c.frameStep << " s"; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.frames << " frames of " << c.frameStep << " s";
+}
 
 class FixedStepTest : public TimeTest, public ::testing::WithParamInterface<StepCase> {};
 

@@ -48,7 +48,7 @@ TEST_F(StepUpkeepTest, APairAtRestStaysInContactUntilOneOfThemMoves) {
     auto* body = AddBody(guest, false);
     RunSteps(5);
     EXPECT_EQ(bedProbe->heard, (std::vector<std::string>{"Enter(guest)", "Stay(guest)", "Stay(guest)",
-                                                          "Stay(guest)", "Stay(guest)"}));
+                                                         "Stay(guest)", "Stay(guest)"}));
     bedProbe->heard.clear();
 
     // The bed is moved by its Transform just so far that the guest lies beside its corner:

@@ -200,17 +200,18 @@ TEST(JsonWriterTest, IndentedTextPutsEachMemberOnItsLineAndOneLineRowsOnOne) {
     writer.Bool(false);
     writer.EndObject();
     writer.EndObject();
-    EXPECT_EQ(writer.Take(), "{\n"
-                             "  \"seed\": 3,\n"
-                             "  \"empty\": [],\n"
-                             "  \"rows\": [\n"
-                             "    {\"at\": 0.00, \"list\": [0, 1]},\n"
-                             "    {\"at\": 10.00, \"list\": [1, 2]}\n"
-                             "  ],\n"
-                             "  \"totals\": {\n"
-                             "    \"cleared\": false\n"
-                             "  }\n"
-                             "}");
+    EXPECT_EQ(writer.Take(),
+              "{\n"
+              "  \"seed\": 3,\n"
+              "  \"empty\": [],\n"
+              "  \"rows\": [\n"
+              "    {\"at\": 0.00, \"list\": [0, 1]},\n"
+              "    {\"at\": 10.00, \"list\": [1, 2]}\n"
+              "  ],\n"
+              "  \"totals\": {\n"
+              "    \"cleared\": false\n"
+              "  }\n"
+              "}");
 }
 
 // Fixed decimals round the double's exact value, whatever the locale, and read back as the
@@ -221,8 +222,9 @@ TEST(JsonWriterTest, FixedDecimalsRoundTheExactValue) {
         int decimals;
         const char* text;
     } cases[] = {
-        {36.48333, 2, "36.48"}, {0.0, 2, "0.00"},     {2.5, 0, "2"},   {0.125, 2, "0.12"},
-        {0.1251, 2, "0.13"},    {-1.005, 2, "-1.00"}, {1234.5678, 4, "1234.5678"},
+        {36.48333, 2, "36.48"},      {0.0, 2, "0.00"},    {2.5, 0, "2"},
+        {0.125, 2, "0.12"},          {0.1251, 2, "0.13"}, {-1.005, 2, "-1.00"},
+        {1234.5678, 4, "1234.5678"},
     };
     for (const Case& c : cases) {
         JsonWriter writer;

@@ -45,8 +45,7 @@ TEST_F(InterfaceInputTest, APushedTapClicksTheButtonUnderItAndOnlyThatOne) {
 
     Input::Push(PointerEvent::MouseDown({50, 1000}));
     RunFrames(1);
-    EXPECT_FALSE(engine::EventSystem::Get().IsPointerOverGameObject())
-        << "a tap on the world is the game's";
+    EXPECT_FALSE(engine::EventSystem::Get().IsPointerOverGameObject()) << "a tap on the world is the game's";
     Input::Push(PointerEvent::MouseUp({50, 1000}));
     RunFrames(1);
     EXPECT_EQ(start + settings, 2);

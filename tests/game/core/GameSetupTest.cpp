@@ -169,8 +169,7 @@ class GameSetupTest : public test::EngineTest {
 protected:
     void SetUp() override {
         test::EngineTest::SetUp();
-        _root =
-            test::TestTempPath("motel-setup");
+        _root = test::TestTempPath("motel-setup");
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/TextAssets/Master");
         engine::Application::SetAssetsPath(_root / "assets");

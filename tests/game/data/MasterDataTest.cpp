@@ -210,8 +210,8 @@ TEST_F(MasterDataTest, BadTablesNameTheResourceAndThePlace) {
         if (c.text) {
             Write(c.table, c.text);
         } else {
-            std::filesystem::remove(std::filesystem::path(engine::Application::AssetsPath()) / "TextAssets/Master" /
-                                    (std::string(c.table) + ".json"));
+            std::filesystem::remove(std::filesystem::path(engine::Application::AssetsPath()) /
+                                    "TextAssets/Master" / (std::string(c.table) + ".json"));
         }
         try {
             MasterData::Load();

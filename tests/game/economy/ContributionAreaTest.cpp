@@ -104,8 +104,10 @@ TEST_F(ContributionAreaTest, AStayQuickensThePaceAndASlowFrameRatePaysSeveralTic
         EXPECT_EQ(Money(), 500);
         if (c.frameStep == 0.02 && payments.size() == c.amounts.size()) {
             std::vector<float> gaps;
-            for (std::size_t i = 1; i < payments.size(); ++i) gaps.push_back(payments[i].time - payments[i - 1].time);
-            for (std::size_t i = 1; i < gaps.size(); ++i) EXPECT_LE(gaps[i], gaps[i - 1] + 1e-4f) << "gap " << i;
+            for (std::size_t i = 1; i < payments.size(); ++i)
+                gaps.push_back(payments[i].time - payments[i - 1].time);
+            for (std::size_t i = 1; i < gaps.size(); ++i)
+                EXPECT_LE(gaps[i], gaps[i - 1] + 1e-4f) << "gap " << i;
             EXPECT_NEAR(gaps.front(), 0.06f, 1e-3f);
             EXPECT_NEAR(gaps.back(), 0.04f, 1e-3f);
         }

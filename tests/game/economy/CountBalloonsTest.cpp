@@ -154,7 +154,8 @@ TEST_F(CountBalloonsTest, ARowShowsItselfAgainAndOnlyMoneyHasAnIcon) {
         bool icon;
     };
     // The scene leaves the icon on; the first field item must still switch it off.
-    const Step steps[] = {{FieldItem1, false}, {Money, true}, {Money, true}, {FieldItem2, false}, {Money, true}};
+    const Step steps[] = {
+        {FieldItem1, false}, {Money, true}, {Money, true}, {FieldItem2, false}, {Money, true}};
     for (const Step& step : steps) {
         row->Show(step.type, 3);
         EXPECT_TRUE(Shown(row));
@@ -322,7 +323,8 @@ TEST_P(ContributionBalloonShowTest, ShowsWhatTheNextStepAsks) {
         c.remains.empty() ? std::vector<int>{} : std::vector<int>{static_cast<int>(c.remains.size()) - 1};
     EXPECT_EQ(ShownOf(balloon->balloonsPlain), c.bodies == Bodies::Plain ? body : std::vector<int>{});
     EXPECT_EQ(ShownOf(balloon->balloonsForGradeUp), c.bodies == Bodies::GradeUp ? body : std::vector<int>{});
-    EXPECT_EQ(ShownOf(balloon->balloonsForFacility), c.bodies == Bodies::Facility ? body : std::vector<int>{});
+    EXPECT_EQ(ShownOf(balloon->balloonsForFacility),
+              c.bodies == Bodies::Facility ? body : std::vector<int>{});
     EXPECT_EQ(ShownOf(balloon->iconRequiredPlayerGrades), c.required);
 
     // The facility icons are only ever hidden.
@@ -353,27 +355,91 @@ const engine::Color kNoColor{};
 INSTANTIATE_TEST_SUITE_P(
     Targets, ContributionBalloonShowTest,
     ::testing::Values(
-        ContributionCase{"GradeIconAloneWhenNothingIsLeftToPay", GT::OpenCondition2, 1, {}, true, Bodies::None,
-                         {1}, nullptr, kNoColor, {}},
-        ContributionCase{"FirstLevelOneMoneyRow", GT::SelfGrade, 1, {{Money, 500}}, true, Bodies::Plain, {},
-                         nullptr, kNoColor, {"500"}},
-        ContributionCase{"LevelTwoInItsColour", GT::SelfGrade, 2, {{Money, 500}}, true, Bodies::GradeUp, {},
-                         "LEVEL<size=140%>2</size>", engine::Color(0, 1, 0), {"500"}},
-        ContributionCase{"LevelBeyondTheColoursInRed", GT::SelfGrade, 3, {{Money, 800}, {FieldItem1, 2}}, true,
-                         Bodies::GradeUp, {}, "LEVEL<size=140%>3</size>", kFallbackRed, {"800", "2"}},
-        ContributionCase{"FirstOpenCondition", GT::OpenCondition1, 1, {{Money, 300}}, true, Bodies::Plain, {0},
-                         nullptr, kNoColor, {"300"}},
-        ContributionCase{"SecondOpenConditionHigherLevel", GT::OpenCondition2, 2, {{Money, 1}, {Money, 2}}, true,
-                         Bodies::GradeUp, {1}, nullptr, kNoColor, {"1", "2"}},
-        // The third open condition takes the facility bodies, unlike the first two.
-        ContributionCase{"ThirdOpenCondition", GT::OpenCondition3, 1, {{Money, 5}}, true, Bodies::Facility, {2},
-                         nullptr, kNoColor, {"5"}},
-        ContributionCase{"NoTargetWithRows", GT::None, 1, {{Money, 5}, {Money, 6}, {Money, 12345}}, true,
-                         Bodies::Facility, {}, nullptr, kNoColor, {"5", "6", "12345"}},
-        ContributionCase{"NoTargetNothingLeftHides", GT::None, 1, {}, false, Bodies::None, {}, nullptr, kNoColor,
+        ContributionCase{"GradeIconAloneWhenNothingIsLeftToPay",
+                         GT::OpenCondition2,
+                         1,
+                         {},
+                         true,
+                         Bodies::None,
+                         {1},
+                         nullptr,
+                         kNoColor,
                          {}},
-        ContributionCase{"LevelNothingLeftHides", GT::SelfGrade, 2, {}, false, Bodies::None, {}, nullptr,
-                         kNoColor, {}}),
+        ContributionCase{"FirstLevelOneMoneyRow",
+                         GT::SelfGrade,
+                         1,
+                         {{Money, 500}},
+                         true,
+                         Bodies::Plain,
+                         {},
+                         nullptr,
+                         kNoColor,
+                         {"500"}},
+        ContributionCase{"LevelTwoInItsColour",
+                         GT::SelfGrade,
+                         2,
+                         {{Money, 500}},
+                         true,
+                         Bodies::GradeUp,
+                         {},
+                         "LEVEL<size=140%>2</size>",
+                         engine::Color(0, 1, 0),
+                         {"500"}},
+        ContributionCase{"LevelBeyondTheColoursInRed",
+                         GT::SelfGrade,
+                         3,
+                         {{Money, 800}, {FieldItem1, 2}},
+                         true,
+                         Bodies::GradeUp,
+                         {},
+                         "LEVEL<size=140%>3</size>",
+                         kFallbackRed,
+                         {"800", "2"}},
+        ContributionCase{"FirstOpenCondition",
+                         GT::OpenCondition1,
+                         1,
+                         {{Money, 300}},
+                         true,
+                         Bodies::Plain,
+                         {0},
+                         nullptr,
+                         kNoColor,
+                         {"300"}},
+        ContributionCase{"SecondOpenConditionHigherLevel",
+                         GT::OpenCondition2,
+                         2,
+                         {{Money, 1}, {Money, 2}},
+                         true,
+                         Bodies::GradeUp,
+                         {1},
+                         nullptr,
+                         kNoColor,
+                         {"1", "2"}},
+        // The third open condition takes the facility bodies, unlike the first two.
+        ContributionCase{"ThirdOpenCondition",
+                         GT::OpenCondition3,
+                         1,
+                         {{Money, 5}},
+                         true,
+                         Bodies::Facility,
+                         {2},
+                         nullptr,
+                         kNoColor,
+                         {"5"}},
+        ContributionCase{"NoTargetWithRows",
+                         GT::None,
+                         1,
+                         {{Money, 5}, {Money, 6}, {Money, 12345}},
+                         true,
+                         Bodies::Facility,
+                         {},
+                         nullptr,
+                         kNoColor,
+                         {"5", "6", "12345"}},
+        ContributionCase{
+            "NoTargetNothingLeftHides", GT::None, 1, {}, false, Bodies::None, {}, nullptr, kNoColor, {}},
+        ContributionCase{
+            "LevelNothingLeftHides", GT::SelfGrade, 2, {}, false, Bodies::None, {}, nullptr, kNoColor, {}}),
     [](const ::testing::TestParamInfo<ContributionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CountBalloonsTest, AContributionBalloonShownAgainDropsWhatItShowedBefore) {
@@ -394,8 +460,9 @@ TEST_F(CountBalloonsTest, AContributionBalloonShownAgainDropsWhatItShowedBefore)
 }
 
 TEST_F(CountBalloonsTest, AContributionBalloonRefusesTheFacilityTargets) {
-    for (const GT target : {GT::BuildMill, GT::MillMaxGrade, GT::BuildDonutsFactory, GT::DonutsFactoryMaxGrade,
-                            GT::PlayerGrade2, GT::PlayerGrade3, static_cast<GT>(42)}) {
+    for (const GT target :
+         {GT::BuildMill, GT::MillMaxGrade, GT::BuildDonutsFactory, GT::DonutsFactoryMaxGrade,
+          GT::PlayerGrade2, GT::PlayerGrade3, static_cast<GT>(42)}) {
         SCOPED_TRACE(static_cast<int>(target));
         ContributionBalloon* balloon = MakeContributionBalloon();
         try {

@@ -13,10 +13,10 @@
 #include "engine/core/Core.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
-#include "game/store/PermanentStore.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/publishing/PlayEventTracker.h"
+#include "game/store/PermanentStore.h"
 #include "tests/game/economy/UnlockStage.h"
 
 namespace {
@@ -84,7 +84,8 @@ TEST_F(OpenConditionControllerTest, ABoughtBedIsCleanAndGetsAGuestAndAfterAResta
     Buy(*BedLock(1));
     EXPECT_TRUE(bed.IsBlank());
     EXPECT_EQ(GuestsOut(), 1);
-    EXPECT_EQ(BedLock(1)->EffectPositions(), (std::vector<Vector3>{BedLock(1)->completeModelTransform->Position()}));
+    EXPECT_EQ(BedLock(1)->EffectPositions(),
+              (std::vector<Vector3>{BedLock(1)->completeModelTransform->Position()}));
     Run(1.5);  // saved
 
     Reload();
@@ -182,7 +183,8 @@ TEST_F(OpenConditionControllerTest, ThePurchaseShowsTheCameraWhatItRevealsAndThe
         engine::Transform* target = game->facilityFocusCamera->follow.Get();
         if (target && (visited.empty() || visited.back() != target)) visited.push_back(target);
     }
-    EXPECT_EQ(visited, (std::vector<engine::Transform*>{game->gameShop->GetTransform(), SlotLock(0)->GetTransform()}));
+    EXPECT_EQ(visited,
+              (std::vector<engine::Transform*>{game->gameShop->GetTransform(), SlotLock(0)->GetTransform()}));
     EXPECT_EQ(game->FocusDuration(), 0.0f);
 }
 
@@ -205,7 +207,8 @@ TEST_F(OpenConditionControllerTest, APurchaseReportsItsKindAndTheFirstTwoStagesB
         {0, Lock::Bed, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("stage " + std::to_string(c.stageIndex + 1) + ", lock " + std::to_string(static_cast<int>(c.lock)));
+        SCOPED_TRACE("stage " + std::to_string(c.stageIndex + 1) + ", lock " +
+                     std::to_string(static_cast<int>(c.lock)));
         Store::PermanentStore::Instance().Clear();
         Load(c.stageIndex);
         std::filesystem::remove(engine::EventLog::FilePath());
@@ -239,7 +242,8 @@ TEST_F(OpenConditionControllerTest, AnUnknownTypeOrAnIndexOutsideTheSavedListSto
         lock->SetOpenConditionIndex(c.index);
         lock->SetOpenMoney(10);
         RunFrames(2, kStep);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "threw in Start: argument out of range: " + c.argument));
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Error, "threw in Start: argument out of range: " + c.argument));
         EXPECT_FALSE(lock->IsContributable());
         EXPECT_EQ(lock->ContributableState(), nullptr);
     }

@@ -67,7 +67,8 @@ TEST_F(ShippedUnlockTest, StandingOnTheFirstLockedBedsPadWithMoneyBuysItAndAGues
 
     Store::PermanentStore::Instance().player->stock->money = price + 15;
     GameObject* player = GameObject::FindWithTag("Player");
-    player->GetTransform()->SetPosition(lock->GetComponentInChildren<ContributionArea>(true)->GetTransform()->Position());
+    player->GetTransform()->SetPosition(
+        lock->GetComponentInChildren<ContributionArea>(true)->GetTransform()->Position());
     for (int frame = 0; frame < 5 * 60 && lock->IsContributable(); ++frame) RunFrames(1);
 
     EXPECT_FALSE(lock->IsContributable());
@@ -80,12 +81,14 @@ TEST_F(ShippedUnlockTest, StandingOnTheFirstLockedBedsPadWithMoneyBuysItAndAGues
     Customer* guest = nullptr;
     for (engine::Transform* child : game->CustomerPool()->Children()) {
         auto* customer = child->GetGameObject()->GetComponent<Customer>();
-        if (child->GetGameObject()->ActiveSelf() && customer && customer->TargetBed() == bed) guest = customer;
+        if (child->GetGameObject()->ActiveSelf() && customer && customer->TargetBed() == bed)
+            guest = customer;
     }
     ASSERT_NE(guest, nullptr) << "no guest heads for the bought bed";
     const float before = glm::length(guest->GetTransform()->Position() - bed->GetTransform()->Position());
     RunFrames(3 * 60);
-    EXPECT_LT(glm::length(guest->GetTransform()->Position() - bed->GetTransform()->Position()), before - 1.0f);
+    EXPECT_LT(glm::length(guest->GetTransform()->Position() - bed->GetTransform()->Position()),
+              before - 1.0f);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ protected:
 
     // Whether anything drawn on the balloon would catch the pointer.
     static bool CatchesThePointer(const engine::Component* balloon) {
-        for (const auto* graphic : CanvasOf(balloon)->GetGameObject()->GetComponentsInChildren<engine::Graphic>(true)) {
+        for (const auto* graphic :
+             CanvasOf(balloon)->GetGameObject()->GetComponentsInChildren<engine::Graphic>(true)) {
             if (graphic->raycastTarget) return true;
         }
         return false;
@@ -60,9 +61,11 @@ TEST_F(StageBalloonsTest, TheSalesGoalBalloonFloatsWhereAskedFacingTheCamera) {
 
     engine::Transform* canvas = CanvasOf(balloon);
     ASSERT_NE(canvas->GetGameObject()->GetComponent<engine::Canvas>(), nullptr);
-    EXPECT_EQ(canvas->GetGameObject()->GetComponent<engine::Canvas>()->renderMode, engine::RenderMode::WorldSpace);
+    EXPECT_EQ(canvas->GetGameObject()->GetComponent<engine::Canvas>()->renderMode,
+              engine::RenderMode::WorldSpace);
     EXPECT_NEAR(glm::length(canvas->Position() - Vector3(5.0f, 3.0f, 1.0f)), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::length(canvas->Forward() - engine::Camera::Main()->GetTransform()->Forward()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(canvas->Forward() - engine::Camera::Main()->GetTransform()->Forward()), 0.0f,
+                1e-4f);
     EXPECT_FALSE(CatchesThePointer(balloon));
 }
 

@@ -96,7 +96,9 @@ inline ContributionBalloon* TestBalloon(GameObject& area) {
     GameObject* object = ChildOf(area, "Balloon", Vector3(0.0f, 2.5f, 0.0f));
     object->AddComponent<SmoothScaler>();
     auto* balloon = object->AddComponent<ContributionBalloon>();
-    auto image = [&](const std::string& name) { return ChildOf(*object, name)->AddComponent<engine::Image>(); };
+    auto image = [&](const std::string& name) {
+        return ChildOf(*object, name)->AddComponent<engine::Image>();
+    };
     balloon->balloonsPlain = {image("Plain")};
     balloon->balloonsForGradeUp = {image("GradeUp")};
     balloon->balloonsForFacility = {image("Facility")};
@@ -110,7 +112,8 @@ inline ContributionBalloon* TestBalloon(GameObject& area) {
     return balloon;
 }
 
-inline engine::Template UnlockTemplate(const std::string& name, OpenConditionType type, int targetPlayerGrade) {
+inline engine::Template UnlockTemplate(const std::string& name, OpenConditionType type,
+                                       int targetPlayerGrade) {
     return engine::Template(name, [=](GameObject& root) {
         auto* controller = root.AddComponent<OpenConditionController>();
         controller->openConditionType = type;
@@ -254,11 +257,12 @@ protected:
         return std::get<0>(game->AreaList()[static_cast<std::size_t>(index)]);
     }
     OpenConditionController* BedLock(int index) const {
-        return game->BedList()[static_cast<std::size_t>(index)]->GetComponentInParent<OpenConditionController>(true);
+        return game->BedList()[static_cast<std::size_t>(index)]
+            ->GetComponentInParent<OpenConditionController>(true);
     }
     OpenConditionController* SlotLock(int index) const {
-        return game->AssistantList()[static_cast<std::size_t>(index)]->GetComponentInParent<OpenConditionController>(
-            true);
+        return game->AssistantList()[static_cast<std::size_t>(index)]
+            ->GetComponentInParent<OpenConditionController>(true);
     }
     static ContributionArea* PadOf(const OpenConditionController& lock) {
         return lock.GetComponentInChildren<ContributionArea>(true);
@@ -281,7 +285,9 @@ protected:
     void StepAway() { player->GetTransform()->SetPosition(kPlayerAway); }
 
     // --- what the balloon shows ---
-    static ContributionBalloon* BalloonOf(const OpenConditionController& lock) { return PadOf(lock)->contributionUI; }
+    static ContributionBalloon* BalloonOf(const OpenConditionController& lock) {
+        return PadOf(lock)->contributionUI;
+    }
     static bool BalloonShown(const OpenConditionController& lock) {
         return BalloonOf(lock)->GetGameObject()->ActiveInHierarchy();
     }

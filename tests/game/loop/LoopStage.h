@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/camera/Camera.h"

@@ -170,7 +170,8 @@ TEST_F(GlRendererTest, UnderAGatheringRootEachChildHasItsOwnBlob) {
     floor->GetComponent<engine::MeshRenderer>()->castShadows = false;
     auto* pool = engine::GameObject::Create("pool");
     for (const float x : {-2.0f, 2.0f}) {
-        auto* crate = MakeShape("crate", PrimitiveMesh::Cube(Vector3(1.0f)), Color(0.2f, 0.4f, 0.9f), {x, 0.5f, 0});
+        auto* crate =
+            MakeShape("crate", PrimitiveMesh::Cube(Vector3(1.0f)), Color(0.2f, 0.4f, 0.9f), {x, 0.5f, 0});
         crate->GetTransform()->SetParent(pool->GetTransform(), true);
     }
     const Vector3 between = camera->WorldToScreenPoint({0, 0, 0});
