@@ -633,8 +633,11 @@ void Game::ClearStage() {
     // After the last stage the index stays on it, and the last stage is played again.
     store.stageIndex = std::min(store.stageIndex + 1, MasterData::TotalStageCount() - 1);
     store.stageIsInitialized = false;
+    // A clear token is a milestone, sent once per save: the last stage, played again, sends
+    // only its completion. The record goes to disk with the clear.
+    const bool firstClear = Store::PermanentStore::TakeFirstClearOf(clearedIndex);
     store.SaveNow();
-    switch (clearedIndex) {
+    switch (firstClear ? clearedIndex : -1) {
         case 0:
             PlayEventTracker::Stage01Clear();
             break;

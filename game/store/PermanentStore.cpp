@@ -369,7 +369,15 @@ void PermanentStore::LoadFromPrefs() {
 
 void PermanentStore::Clear() {
     PrefsRepository::Delete(PrefsKey);
+    PrefsRepository::Delete(ClearTokenSentKey);
     Initialize();
+}
+
+bool PermanentStore::TakeFirstClearOf(int stageIndex) {
+    const float sentUpTo = engine::Prefs::GetFloat(ClearTokenSentKey, -1.0f);
+    if (static_cast<float>(stageIndex) <= sentUpTo) return false;
+    engine::Prefs::SetFloat(ClearTokenSentKey, static_cast<float>(stageIndex));
+    return true;
 }
 
 }  // namespace Store

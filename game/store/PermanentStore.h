@@ -17,6 +17,9 @@ public:
     static constexpr const char* SCHEME_VERSION = "0.2";
     static constexpr const char* PrefsKey = "PermanentStore";
     static constexpr int INITIAL_STAGE_INDEX = 0;
+    // Beside the record: the highest stage index whose clear token has gone out (absent: none).
+    // A clear token is a one-time milestone, but the last stage is played again for ever.
+    static constexpr const char* ClearTokenSentKey = "ClearTokenSentUpTo";
 
     // Made on first use with the construction defaults (neither initialised nor loaded).
     static PermanentStore& Instance();
@@ -48,8 +51,11 @@ public:
     // its text is kept under a key of its own (PrefsRepository::KeepAside) so that it can still
     // be recovered by hand, and a warning names that key.
     void LoadFromPrefs();
-    // Deletes the stored progress and starts a new game.
+    // Deletes the stored progress (with the record of the clear tokens sent) and starts a new game.
     void Clear();
+    // Whether the clear token of stage `stageIndex` is yet to go out for this save; when it is,
+    // it counts as sent from now on (on disk with the next save).
+    static bool TakeFirstClearOf(int stageIndex);
 
     std::optional<std::string> schemeVersion;
     int stageIndex = 0;

@@ -387,6 +387,36 @@ TEST_F(StageFlowTest, TheLastStageIsPlayedAgainWithItsRecordsReset) {
     EXPECT_FALSE(game->StageIsCleared());
 }
 
+// A clear token is a milestone: the last stage, played again and again, sends it on its first
+// clear only, also after the game has been started anew over the same saves; a new game (the
+// saves cleared) earns it again.
+TEST_F(StageFlowTest, TheLastStageSendsItsClearTokenOncePerSave) {
+    auto tokens = [] {
+        std::vector<std::string> sent;
+        for (const engine::LoggedEvent& event : engine::EventLogReader::Read())
+            if (event.kind == "attribution") sent.push_back(event.token);
+        return sent;
+    };
+    auto clearAndReplay = [this] {
+        CloseStartPanel();
+        Sold() = 10;
+        Run(1.0);
+        ASSERT_TRUE(game->StageIsCleared());
+        game->gameClearPanel->OnClickNextStageButton();
+        RunFrames(2, kStep);
+        Find();
+    };
+    Load({10, 10}, 1);
+    clearAndReplay();
+    clearAndReplay();
+    EXPECT_EQ(tokens(), std::vector<std::string>{"p7m2xd"});
+    // The record is in the saves, beside the game's own.
+    EXPECT_EQ(engine::Prefs::GetFloat(Store::PermanentStore::ClearTokenSentKey, -1.0f), 1.0f);
+
+    Store().Clear();
+    EXPECT_TRUE(Store::PermanentStore::TakeFirstClearOf(1)) << "a new game earns the milestone again";
+}
+
 TEST_F(StageFlowTest, TheFrameCheckClearsOnceAndADirectCallClearsAgain) {
     Load({10, 20, 30});
     CloseStartPanel();
