@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -57,7 +58,14 @@ void UISafeArea::Update() {
 
 void UISafeArea::ApplyBannerOffset() {
     if (!_rectTransform) return;
-    const float banner = BannerHeight();
+    // The banner's height is in pixels; the offset is in the canvas's units, which a scaled
+    // canvas (the HUD's follows the screen) makes larger or smaller than pixels.
+    float scale = 1.0f;
+    if (engine::Canvas* canvas = _rectTransform->GetCanvas()) {
+        if (engine::Canvas* root = canvas->RootCanvas(); root && root->ScaleFactor() > 0.0f)
+            scale = root->ScaleFactor();
+    }
+    const float banner = BannerHeight() / scale;
     const engine::Vector2 offset = _rectTransform->OffsetMin();
     if (!engine::Approximately(offset.y, banner))
         _rectTransform->SetOffsetMin(engine::Vector2(offset.x, banner));

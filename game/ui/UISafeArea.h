@@ -13,7 +13,7 @@ class RectTransform;
 // or hides.
 class UISafeArea : public engine::Component {
 public:
-    // The banner's current height in screen units. The publishing facade installs its own
+    // The banner's current height in pixels. The publishing facade installs its own
     // source; until then (and in tests that set none) there is no banner.
     using BannerHeightSource = std::function<float()>;
     static void SetBannerHeightSource(BannerHeightSource source);

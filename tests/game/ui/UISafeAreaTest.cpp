@@ -8,6 +8,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
 
@@ -23,11 +24,18 @@ protected:
         engine::ProcessState::ResetAll();
     }
 
-    // A screen-space canvas (canvas units are pixels) with the fitted content under it.
-    void MakeContent() {
+    // A screen-space canvas with the fitted content under it: canvas units are pixels, or, with
+    // `scaledLikeTheHud`, the canvas follows the screen as the game's HUD does.
+    void MakeContent(bool scaledLikeTheHud = false) {
         engine::ConstructionScope scope;
         engine::GameObject* canvasObject = engine::GameObject::Create("Canvas");
         canvasObject->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+        if (scaledLikeTheHud) {
+            auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+            scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+            scaler->referenceResolution = Vector2(1080.0f, 1920.0f);
+            scaler->matchWidthOrHeight = 0.5f;
+        }
         engine::GameObject* content = engine::GameObject::Create("SafeArea");
         content->GetTransform()->SetParent(canvasObject->GetTransform(), false);
         rect = engine::RectTransform::Ensure(*content);
@@ -91,6 +99,35 @@ TEST_F(UISafeAreaTest, KeepsTheContentAboveTheBannerAsItShowsChangesAndHides) {
         EXPECT_FLOAT_EQ(rect->OffsetMin().x, 0.0f);
         EXPECT_EQ(rect->OffsetMax(), Vector2(0.0f, 0.0f)) << "the top stays at the safe edge";
         EXPECT_FLOAT_EQ(rect->ScreenRect().y, 100.0f + c.banner);
+    }
+}
+
+// The banner's height comes in pixels. On a canvas scaled down for a small phone (a 400 x 866
+// screen against the HUD's 1080 x 1920 reference) the content must still begin exactly on the
+// banner's top edge, not a third of the way up it; on a canvas scaled up, not above it.
+TEST_F(UISafeAreaTest, TheContentBeginsOnTheBannersTopEdgeOnAScaledCanvas) {
+    struct Case {
+        const char* screen;
+        int width, height;
+        PixelRect safe;
+        float bannerPixels;
+    };
+    const Case cases[] = {
+        {"small phone", 400, 866, {0, 26, 400, 788}, 62.5f},
+        {"large phone", 1440, 3120, {0, 94, 1440, 2839}, 225.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        StartEngine({});
+        engine::Screen::SetSize(c.width, c.height);
+        engine::Screen::SetSafeArea(c.safe);
+        const float banner = c.bannerPixels;
+        UISafeArea::SetBannerHeightSource([banner] { return banner; });
+        MakeContent(true);
+        RunFrames(2);
+        EXPECT_NEAR(rect->ScreenRect().y, c.safe.y + c.bannerPixels, 0.01f);
+        EXPECT_NEAR(rect->ScreenRect().y + rect->ScreenRect().height, c.safe.y + c.safe.height, 0.01f);
+        engine::ProcessState::ResetAll();
     }
 }
 
