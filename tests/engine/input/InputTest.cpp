@@ -9,6 +9,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -269,6 +270,47 @@ TEST_F(InputTest, ANewEngineStartsWithNoInputState) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(0, 0));
     EXPECT_TRUE(Input::MultiTouchEnabled());
+}
+
+// What an ad over the game does from its place right after the input: keeps the pointer away.
+class Withholder final : public engine::Subsystem {
+public:
+    static constexpr engine::SubsystemSlot kSlot = engine::SubsystemSlot::Services;
+    bool on = false;
+    std::vector<PointerEvent> seen;
+    void EarlyUpdate() override {
+        engine::InputSystem& input = engine::InputSystem::Get();
+        seen.insert(seen.end(), input.FrameEvents().begin(), input.FrameEvents().end());
+        if (on) input.WithholdPointer();
+    }
+};
+
+TEST_F(InputTest, AWithheldPointerLetsGoOfWhatWasHeldAndStaysAwayUntilEveryFingerIsUp) {
+    auto& withholder = engine->AddSubsystem(std::make_unique<Withholder>());
+    Input::Push(Began(1, 10, 10));
+    RunFrames(1);
+    withholder.on = true;
+    RunFrames(1);  // the finger held from before lets go for the game
+    Input::Push(Began(2, 20, 20));
+    Input::Push(Moved(1, 15, 15));
+    RunFrames(1);
+    Input::SetMultiTouchEnabled(false);
+    Input::SetMultiTouchEnabled(true);
+    EXPECT_EQ(Input::TouchCount(), 0) << "switching multi-touch showed the kept fingers";
+    withholder.on = false;
+    RunFrames(1);  // fingers still down: still kept
+    Input::Push(Ended(1, 15, 15));
+    Input::Push(Ended(2, 20, 20));
+    RunFrames(2);
+    Input::Push(Down(30, 30));
+    RunFrames(1);
+    EXPECT_EQ(probe->frames,
+              (std::vector<std::string>{"DH 10,10 t1", "U 10,10 t0", "- 15,15 t0", "- 15,15 t0", "- 15,15 t0",
+                                        "- 15,15 t0", "DH 30,30 t0"}));
+    EXPECT_EQ(withholder.seen,
+              (std::vector<PointerEvent>{Began(1, 10, 10), Began(2, 20, 20), Moved(1, 15, 15),
+                                         Ended(1, 15, 15), Ended(2, 20, 20), Down(30, 30)}))
+        << "the one who withholds still sees every event";
 }
 
 }  // namespace
