@@ -327,7 +327,9 @@ void VantorPublishing::HideBannerAd() {
 }
 
 float VantorPublishing::GetBannerAdHeight() {
-    if (!_instance || !_instance->showBannerAd) return 0.0f;
+    // A banner that has never loaded is not on the screen: it takes no room (the desktop
+    // without ads never fills one).
+    if (!_instance || !_instance->showBannerAd || !_instance->_isBannerAdInitialized) return 0.0f;
     const engine::AdMediationSdk& sdk = engine::AdMediation::Sdk();
     const float density = sdk.ScreenDensity();
     if (!(density > 0.0f)) return 0.0f;

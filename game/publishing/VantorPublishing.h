@@ -60,7 +60,8 @@ public:
     static void ShowInterstitialAd();
     static void ShowBannerAd();
     static void HideBannerAd();
-    // The banner's height in pixels; 0 with no facade or while the banner is not wanted.
+    // The banner's height in pixels; 0 with no facade, while the banner is not wanted, or
+    // before it has loaded once.
     static float GetBannerAdHeight();
     static bool IsRewardedAdReady();
     static void ShowRewardedAd();

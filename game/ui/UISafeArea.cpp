@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/publishing/VantorPublishing.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void UISafeArea::SetBannerHeightSource(BannerHeightSource source) {
 
 float UISafeArea::BannerHeight() {
     const BannerHeightSource& source = InstalledSource();
-    return source ? source() : 0.0f;
+    return source ? source() : VantorPublishing::GetBannerAdHeight();
 }
 
 void UISafeArea::OnEnable() {

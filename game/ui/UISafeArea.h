@@ -13,8 +13,8 @@ class RectTransform;
 // or hides.
 class UISafeArea : public engine::Component {
 public:
-    // The banner's current height in pixels. The publishing facade installs its own
-    // source; until then (and in tests that set none) there is no banner.
+    // The banner's current height in pixels: the publishing facade's, unless a test installs
+    // a source of its own.
     using BannerHeightSource = std::function<float()>;
     static void SetBannerHeightSource(BannerHeightSource source);
     static float BannerHeight();

@@ -141,8 +141,12 @@ TEST_F(FacadeAdsTest, ABannerWantedBeforeItsFirstLoadShowsWhenItLoads) {
     VantorPublishing::ShowBannerAd();
     EXPECT_EQ(CountCalls("mediation.ShowBanner banner-unit-secret"), 0u) << "nothing to show yet";
     EXPECT_FALSE(facade->_isBannerAdInitialized);
+    // Nothing on the screen yet, so the interface keeps no room for it (no ad ever fills on the
+    // desktop without ads).
+    EXPECT_EQ(VantorPublishing::GetBannerAdHeight(), 0.0f);
     mediation->Loaded(AdFormat::Banner, "banner-unit-secret");
     EXPECT_EQ(CountCalls("mediation.ShowBanner banner-unit-secret"), 1u);
+    EXPECT_GT(VantorPublishing::GetBannerAdHeight(), 0.0f);
     EXPECT_TRUE(facade->_isBannerAdInitialized);
     mediation->Loaded(AdFormat::Banner, "banner-unit-secret");  // a reload shows nothing again
     EXPECT_EQ(CountCalls("mediation.ShowBanner banner-unit-secret"), 1u);
