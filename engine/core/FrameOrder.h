@@ -13,6 +13,7 @@ namespace engine {
 // where it is.
 enum class SubsystemSlot : unsigned char {
     Input,               // InputSystem: EarlyUpdate, pause, quit
+    Services,            // ServicesPump: EarlyUpdate, quit (the ad and advertising-id stand-ins)
     EventSystem,         // EarlyUpdate, AfterLateUpdate, moves in the hierarchy
     InterfaceInputFeed,  // EarlyUpdate: the pointer the input just read, to the interface
     InterfaceDrawer,     // no turns: paints through the Layer2D

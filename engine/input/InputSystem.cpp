@@ -48,11 +48,13 @@ void InputSystem::Push(const PointerEvent& event) {
 
 bool InputSystem::GetMouseButtonDown(int button) const {
     CheckButton(button);
+    if (_withheld) return false;
     return _down[button] || (button == 0 && _primaryTouchDown);
 }
 
 bool InputSystem::GetMouseButton(int button) const {
     CheckButton(button);
+    if (_withheld) return false;
     if (_held[button]) return true;
     if (button != 0) return false;
     return std::any_of(_fingers.begin(), _fingers.end(),
@@ -61,6 +63,7 @@ bool InputSystem::GetMouseButton(int button) const {
 
 bool InputSystem::GetMouseButtonUp(int button) const {
     CheckButton(button);
+    if (_withheld) return _releaseShown[button] || (button == 0 && _primaryReleaseShown);
     return _up[button] || (button == 0 && _primaryTouchUp);
 }
 
@@ -80,6 +83,20 @@ void InputSystem::SetMultiTouchEnabled(bool enabled) {
         if (!finger.counted || IsOver(finger.touch.phase)) continue;
         if (keptOne) finger.counted = false;
         keptOne = true;
+    }
+    RebuildTouches();
+}
+
+void InputSystem::WithholdPointer() {
+    if (_withheld) return;
+    _withheld = true;
+    // What the game saw held in the last frame lets go now; a press of this frame it never saw.
+    for (int button = 0; button < kMouseButtonCount; ++button)
+        _releaseShown[button] = (_held[button] && !_down[button]) || _up[button];
+    _primaryReleaseShown = _primaryTouchUp;
+    for (const Finger& finger : _fingers) {
+        if (finger.primary && !IsOver(finger.touch.phase) && finger.touch.phase != TouchPhase::Began)
+            _primaryReleaseShown = true;
     }
     RebuildTouches();
 }
@@ -137,6 +154,7 @@ void InputSystem::EarlyUpdate() {
     std::size_t applied = 0;
     while (applied < _queue.size() && Apply(_queue[applied])) ++applied;
     RebuildTouches();
+    _frameEvents.assign(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(applied));
 
     if (_recorder && !_recorder->HeaderWritten()) {
         try {
@@ -146,11 +164,7 @@ void InputSystem::EarlyUpdate() {
             _recorder.reset();
         }
     }
-    if (_recorder) {
-        std::vector<PointerEvent> events(_queue.begin(),
-                                         _queue.begin() + static_cast<std::ptrdiff_t>(applied));
-        _recorder->Write(++_recordedFrames, events);
-    }
+    if (_recorder) _recorder->Write(++_recordedFrames, _frameEvents);
     _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
@@ -170,6 +184,15 @@ void InputSystem::OnApplicationQuit() {
 }
 
 void InputSystem::BeginFrame() {
+    _releaseShown.fill(false);
+    _primaryReleaseShown = false;
+    if (_withheld) {
+        // Kept until the pointer is wholly free at a frame's start.
+        const bool held = std::any_of(_held.begin(), _held.end(), [](bool down) { return down; });
+        const bool touching = std::any_of(_fingers.begin(), _fingers.end(),
+                                          [](const Finger& finger) { return !IsOver(finger.touch.phase); });
+        if (!held && !touching) _withheld = false;
+    }
     _down.fill(false);
     _up.fill(false);
     _primaryTouchDown = false;
@@ -272,6 +295,7 @@ bool InputSystem::ApplyTouch(const PointerEvent& event) {
 
 void InputSystem::RebuildTouches() {
     _touches.clear();
+    if (_withheld) return;
     for (const Finger& finger : _fingers) {
         if (finger.counted) _touches.push_back(finger.touch);
     }

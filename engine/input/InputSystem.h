@@ -78,6 +78,18 @@ public:
     // The running replay; none when there is none.
     const InputReplayer* Replay() const { return _replay ? &*_replay : nullptr; }
 
+    // The events applied at the start of this frame, in order (what a recording writes).
+    const std::vector<PointerEvent>& FrameEvents() const { return _frameEvents; }
+
+    // Keeps the pointer from the game and the interface, for something that takes the screen
+    // over (an ad): from this frame on, until every button and finger is up at the start of a
+    // frame, the pointer reads as free: no press, hold or release, no touches. A press the
+    // game saw before reads as released in this frame, so nothing is left dragging; a press
+    // made while the pointer is kept stays kept until it lets go. FrameEvents() still tells
+    // what happened. Called again in later frames, it keeps the pointer on.
+    void WithholdPointer();
+    bool PointerWithheld() const { return _withheld; }
+
     void EarlyUpdate() override;
     // Going to the background releases whatever is held (buttons up, touches canceled) in
     // the next frame, so no drag is left hanging when the game comes back.
@@ -109,6 +121,12 @@ private:
     std::vector<Finger> _fingers;  // in the order they began, ignored ones included
     std::vector<Touch> _touches;   // the counted fingers, as the game reads them
     bool _multiTouchEnabled = true;
+
+    std::vector<PointerEvent> _frameEvents;
+    bool _withheld = false;
+    // The first withheld frame: the release of a press the game saw before.
+    std::array<bool, kMouseButtonCount> _releaseShown{};
+    bool _primaryReleaseShown = false;
 
     std::unique_ptr<InputRecorder> _recorder;
     std::int64_t _recordedFrames = 0;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/services/AdMediation.h"
+#include "engine/services/RealtimeQueue.h"
 
 namespace engine {
 
@@ -55,7 +60,10 @@ public:
         PixelRect declineButton;  // the consent dialog
     };
 
-    explicit AdMediationStandIn(Settings settings = {});
+    // (Two constructors rather than a default argument: a nested struct's member defaults
+    // cannot be used before the enclosing class is complete.)
+    AdMediationStandIn();
+    explicit AdMediationStandIn(Settings settings);
 
     // The stand-in when it is the installed service, else nullptr.
     static AdMediationStandIn* Installed();
@@ -102,10 +110,73 @@ public:
     float ScreenDensity() const override;
 
 private:
+    friend class ServicesPump;
+
+    enum class AdState { Empty, Loading, Ready };
+    struct Subscriber {
+        int handle = 0;
+        AdFormat format = AdFormat::Interstitial;
+        AdCallbacks callbacks;
+    };
+    struct RevenueSubscriber {
+        int handle = 0;
+        std::function<void(AdFormat, const std::string&, const AdInfo&)> onPaid;
+    };
+    struct ShownAd {
+        AdFormat format = AdFormat::Interstitial;
+        std::string adUnitId;
+        double shownAt = 0.0;
+    };
+    struct Banner {
+        std::string adUnitId;
+        BannerPosition position = BannerPosition::BottomCenter;
+        bool shown = false;
+        bool loaded = false;
+        std::optional<bool> lastFilled;  // the last load's outcome, for the event log
+    };
+
+    // Follows the engine's real time and makes sure the engine's pump runs.
+    void Wake();
+    bool DrawFill(AdFormat format);
+    // Every subscriber of `format`, as they stand when the call comes.
+    void ForEachSubscriber(AdFormat format, const std::function<void(const AdCallbacks&)>& call);
+    void PayRevenue(AdFormat format, const std::string& adUnitId, const AdInfo& info);
+    void LoadBannerAfter(double seconds);
+    void PutUp(Overlay::Kind kind);
+    void TakeDown();
+    void LayOutOverlay();
+    void AnswerConsent(bool granted);
+    bool ConsentStored() const;
+    // The engine is going with an overlay up: the overlay goes with it, no callbacks.
+    void EngineGoing();
+
+    // While an overlay is up the running engine's time scale and volume are held at 0; this
+    // gives them back. Process-wide, so no engine is left held.
+    static void HoldGame();
+    static void ReleaseGame();
+    static bool GameHeld();
+
     Settings _settings;
     Overlay _overlay;
     Color _bannerBackground = Color::White();
-    // The rest is the implementation's.
+
+    RealtimeQueue _queue;
+    std::mt19937 _random;
+    std::map<AdFormat, std::deque<bool>> _scripts;
+    std::vector<Subscriber> _subscribers;
+    std::vector<RevenueSubscriber> _revenueSubscribers;
+    int _lastHandle = 0;
+    std::map<std::pair<AdFormat, std::string>, AdState> _ads;
+    std::optional<ShownAd> _shown;
+    std::optional<Banner> _banner;
+    enum class Start { NotStarted, Starting, Done } _start = Start::NotStarted;
+    std::function<void()> _onConsentDismissed;
+    bool _consentWanted = false;  // asked for while a card was up
+    std::optional<bool> _consentInMemory;
+    std::string _sdkKey;  // never logged
+    std::vector<std::string> _dataProcessingOptions;
+    bool _verboseLogging = false;
+    std::size_t _testDeviceCount = 0;
 };
 
 }  // namespace engine
