@@ -48,6 +48,11 @@
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
+#include "game/publishing/AdTimer.h"
+#include "game/publishing/BannerAdBehaviour.h"
+#include "game/publishing/InterstitialAdBehaviour.h"
+#include "game/publishing/RewardedAdBehaviour.h"
+#include "game/publishing/VantorPublishing.h"
 #include "game/shop/GameShopPanel.h"
 #include "game/ui/ConfigPanel.h"
 #include "game/ui/GameClearPanel.h"
@@ -852,11 +857,29 @@ void BuildTutorial(const StageLooks& looks, const Interface& ui, Cashier& cashie
     tutorial->firstMoney = cashier.moneyModels.empty() ? nullptr : cashier.moneyModels.front();
 }
 
+// The publisher's facade: built with every stage, kept from the first load on for the whole run
+// (a later copy destroys itself on waking). Its keys and ids come from a settings file.
+void BuildPublishing() {
+    GameObject* object = MakeObject("VantorPublishing", Vector3(0.0f));
+    auto* publishing = object->AddComponent<VantorPublishing>();
+    publishing->LoadSettings();
+    auto* timer = object->AddComponent<AdTimer>();
+    timer->interval = 120.0f;
+    timer->autoPlay = true;
+    timer->enabledInDevelopmentBuild = true;
+    timer->enabledInEditor = false;
+    object->AddComponent<InterstitialAdBehaviour>();
+    object->AddComponent<BannerAdBehaviour>();
+    object->AddComponent<RewardedAdBehaviour>();
+}
+
 }  // namespace
 
 void BuildStageScene() {
-    // Game comes first: it wakes before everything else and sets the stage up, with every
-    // reference below in place by then.
+    // The publishing facade wakes first, so the services start before the stage does.
+    BuildPublishing();
+    // Game comes next: it wakes before the rest and sets the stage up, with every reference
+    // below in place by then.
     GameObject* controller = MakeObject("GameController", Vector3(0.0f), "GameController");
     auto* game = controller->AddComponent<Game>();
 

@@ -64,9 +64,6 @@ void AnalyticsWrapper::TrackDesignEvent(const std::string& eventName, std::optio
 }
 
 void AnalyticsWrapper::Add(std::unique_ptr<Event> event) {
-    // Until the publishing facade starts analytics itself, the service may have started with the
-    // program: then the wrapper counts as started too.
-    if (!_isInitialized && engine::Analytics::IsInitialized()) Initialize();
     if (_isInitialized) {
         event->Track();
     } else {

@@ -224,7 +224,7 @@ TEST_F(EventLogLines, TheLogFollowsTheDataFolder) {
 class RefusedEvents : public test::EventLogTest {};
 
 TEST_F(RefusedEvents, AnalyticsTakesNoEventBeforeItIsInitialised) {
-    Analytics::ResetToLaunch(false);
+    Analytics::Install(nullptr);  // a fresh program's service, not started yet
     LogCapture log;
     EXPECT_FALSE(Analytics::IsInitialized());
     EXPECT_FALSE(Analytics::TrackProgressionEvent(AnalyticsProgression::Start, "1"));
@@ -236,8 +236,9 @@ TEST_F(RefusedEvents, AnalyticsTakesNoEventBeforeItIsInitialised) {
     Analytics::Initialize();
     EXPECT_TRUE(Analytics::IsInitialized());
     ASSERT_TRUE(Analytics::TrackDesignEvent("in time"));
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].name, "in time");
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0].kind, "analytics-start") << "written once, however often it is started";
+    EXPECT_EQ(Events()[1].name, "in time");
 }
 
 TEST_F(RefusedEvents, AttributionRefusesMalformedTokensWithoutNamingThem) {

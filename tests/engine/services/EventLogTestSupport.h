@@ -1,8 +1,8 @@
 #pragma once
 
 // The event log's tests (and the publishing tests that read it): a data folder of their own
-// for every test, so nothing lands in the player's real data folder, and the analytics service
-// back in a freshly launched state.
+// for every test, so nothing lands in the player's real data folder, and the attribution and
+// analytics stand-ins started.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/EventLogReader.h"
+#include "tests/support/ServiceStandIns.h"
 
 namespace test {
 
@@ -29,6 +30,11 @@ protected:
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         root = pattern;
         engine::Application::SetPersistentDataPath(root / "data");
+        // Started, as the game's facade starts them; the data folder goes again with their
+        // start lines, so each test begins with no folder and an empty log.
+        StartServiceStandInsQuietly();
+        std::error_code ignored;
+        std::filesystem::remove_all(root / "data", ignored);
     }
     void TearDown() override {
         engine::ProcessState::ResetAll();

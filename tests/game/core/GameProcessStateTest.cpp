@@ -64,14 +64,10 @@ const Leak kGameLeaks[] = {
      [] { return !ConfigStore::Instance().soundEnabled; }},
     {"pools", [] { ObjectPoolManager::_objPoolsList.emplace_back(); }, "1 object pool root(s) left listed",
      [] { return ObjectPoolManager::_objPoolsList.empty(); }},
-    // With the service not started (the engine's piece), the event waits in the game's queue.
-    {"analytics queue",
-     [] {
-         engine::Analytics::ResetToLaunch(false);
-         AnalyticsWrapper::TrackDesignEvent("test", 1.0f);
-     },
+    // Before the facade starts analytics, the event waits in the game's queue.
+    {"analytics queue", [] { AnalyticsWrapper::TrackDesignEvent("test", 1.0f); },
      "1 analytics event(s) left queued",
-     [] { return AnalyticsWrapper::QueuedCount() == 0 && engine::Analytics::IsInitialized(); }, 2},
+     [] { return AnalyticsWrapper::QueuedCount() == 0 && !engine::Analytics::IsInitialized(); }},
     {"banner", [] { UISafeArea::SetBannerHeightSource([] { return 150.0f; }); },
      "UISafeArea banner height source left installed", [] { return UISafeArea::BannerHeight() == 0.0f; }},
     {"vibrator", [] { Sound::SetVibrator(std::make_shared<StillVibrator>()); },

@@ -20,11 +20,13 @@
 #include "game/core/Goal.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/economy/SalesGoalBalloon.h"
+#include "game/publishing/AnalyticsWrapper.h"
 #include "game/store/PermanentStore.h"
 #include "game/ui/ConfigPanel.h"
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "tests/game/guests/GuestStage.h"
+#include "tests/support/ServiceStandIns.h"
 #include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
@@ -111,6 +113,9 @@ protected:
     void Load(std::vector<int> goals, int stageIndex = 0) {
         gGoals = std::move(goals);
         _files.emplace("motel-flow");
+        // The facade's start-up is not part of these stages: the services start as it would.
+        test::StartServiceStandInsQuietly();
+        AnalyticsWrapper::Initialize();
         if (stageIndex != 0) {
             engine::Prefs::SetString(PermanentStore::PrefsKey, R"({"schemeVersion":"0.2","stageIndex":)" +
                                                                    std::to_string(stageIndex) +

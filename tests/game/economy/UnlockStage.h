@@ -43,6 +43,7 @@
 #include "game/store/PermanentStore.h"
 #include "game/ui/SmoothScaler.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ServiceStandIns.h"
 #include "tests/support/StageFiles.h"
 #include "tests/support/StageParts.h"
 
@@ -200,6 +201,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         _files.emplace("motel-unlocks");
+        // The services as the facade's start-up leaves them.
+        test::StartServiceStandInsQuietly();
         AnalyticsWrapper::Initialize();
         engine->RegisterScene("Stage", [this] { BuildUnlockStage(layout); });
     }

@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 class AnalyticsWrapperTest : public test::PublishingTest {};
 
 TEST_F(AnalyticsWrapperTest, EventsRaisedBeforeTheStartArriveAfterItInOrderAheadOfLaterOnes) {
-    engine::Analytics::ResetToLaunch(false);
+    NotStartedYet();
     engine::LogCapture log;
     AnalyticsWrapper::TrackProgressEvent(ProgressionStatus::Start, "1", std::nullopt);
     AnalyticsWrapper::TrackDesignEvent("Progress:AssistantOpen:StageNumber_1", std::nullopt);
@@ -37,31 +37,37 @@ TEST_F(AnalyticsWrapperTest, EventsRaisedBeforeTheStartArriveAfterItInOrderAhead
     EXPECT_EQ(AnalyticsWrapper::QueuedCount(), 0u);
     AnalyticsWrapper::TrackProgressEvent(ProgressionStatus::Complete, "1", std::nullopt);
 
-    EXPECT_THAT(Summary(), ElementsAre("progression Start 1", "design Progress:AssistantOpen:StageNumber_1",
-                                       "progression Fail 1 score=40", "design Progress:Bonus value=0.5",
-                                       "progression Complete 1"));
+    EXPECT_THAT(Summary(),
+                ElementsAre("analytics-start", "progression Start 1",
+                            "design Progress:AssistantOpen:StageNumber_1", "progression Fail 1 score=40",
+                            "design Progress:Bonus value=0.5", "progression Complete 1"));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
-TEST_F(AnalyticsWrapperTest, AServiceStartedWithTheProgramTakesEventsAtOnce) {
-    ASSERT_TRUE(engine::Analytics::IsInitialized());
+// The service alone starting does not start the wrapper: only the facade's start-up (the
+// wrapper's Initialize) does, and the events wait for it.
+TEST_F(AnalyticsWrapperTest, OnlyTheWrappersStartLetsEventsThrough) {
+    NotStartedYet();
+    engine::Analytics::Initialize();
     AnalyticsWrapper::TrackDesignEvent("first", std::nullopt);
-    EXPECT_THAT(Summary(), ElementsAre("design first"));
-    EXPECT_TRUE(AnalyticsWrapper::IsInitialized());
-    EXPECT_EQ(AnalyticsWrapper::QueuedCount(), 0u);
+    EXPECT_FALSE(AnalyticsWrapper::IsInitialized());
+    EXPECT_EQ(AnalyticsWrapper::QueuedCount(), 1u);
+    EXPECT_THAT(Summary(), ElementsAre("analytics-start"));
 
-    AnalyticsWrapper::Initialize();  // the facade's start-up, later: nothing sent twice
-    EXPECT_THAT(Summary(), ElementsAre("design first"));
+    AnalyticsWrapper::Initialize();
+    AnalyticsWrapper::Initialize();  // a second start sends nothing twice
+    AnalyticsWrapper::TrackDesignEvent("second", std::nullopt);
+    EXPECT_THAT(Summary(), ElementsAre("analytics-start", "design first", "design second"));
 }
 
 TEST_F(AnalyticsWrapperTest, AttributionEventsDoNotWaitForAnalytics) {
-    engine::Analytics::ResetToLaunch(false);
+    NotStartedYet();
     VantorPublishing::TrackProgressEvent(ProgressionStatus::Complete, "2");
     VantorPublishing::TrackEvent("a1a1a1");
     EXPECT_THAT(Summary(), ElementsAre("attribution a1a1a1"));
 
     AnalyticsWrapper::Initialize();
-    EXPECT_THAT(Summary(), ElementsAre("attribution a1a1a1", "progression Complete 2"));
+    EXPECT_THAT(Summary(), ElementsAre("attribution a1a1a1", "analytics-start", "progression Complete 2"));
 }
 
 }  // namespace

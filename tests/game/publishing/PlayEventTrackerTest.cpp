@@ -98,7 +98,7 @@ TEST_F(PlayEventTrackerTest, CustomEventsGoOutUnderTheNameGivenWithNoValue) {
 // A stage cleared while analytics is still starting: the clear's attribution event goes out at
 // once, the progression events follow when analytics starts, in the order they were raised.
 TEST_F(PlayEventTrackerTest, StageEventsRaisedBeforeAnalyticsStartsArriveLaterInOrder) {
-    engine::Analytics::ResetToLaunch(false);
+    NotStartedYet();
     PlayEventTracker::SendStartEventToAnalytics(1);
     PlayEventTracker::Stage01Clear();
     PlayEventTracker::SendCompleteEventToAnalytics(1);
@@ -109,9 +109,9 @@ TEST_F(PlayEventTrackerTest, StageEventsRaisedBeforeAnalyticsStartsArriveLaterIn
     AnalyticsWrapper::Initialize();
     PlayEventTracker::SendStartEventToAnalytics(2);
     const std::vector<std::string> summary = Summary();
-    ASSERT_EQ(summary.size(), 5u);
+    ASSERT_EQ(summary.size(), 6u);
     EXPECT_THAT(std::vector<std::string>(summary.begin() + 1, summary.end()),
-                ElementsAre("progression Start 1", "progression Complete 1",
+                ElementsAre("analytics-start", "progression Start 1", "progression Complete 1",
                             "design Progress:AssistantOpen:StageNumber_2", "progression Start 2"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The publishing tests: the event log in a data folder of the test's own, and the analytics
-// wrapper and service as a freshly launched program has them.
+// The publishing tests: the event log in a data folder of the test's own, with attribution and
+// analytics started as the facade's start-up leaves them (NotStartedYet goes back to before).
 
 #include <string>
 #include <vector>
@@ -13,7 +13,17 @@ namespace test {
 
 class PublishingTest : public EventLogTest {
 protected:
-    void SetUp() override { EventLogTest::SetUp(); }
+    void SetUp() override {
+        EventLogTest::SetUp();
+        AnalyticsWrapper::Initialize();
+    }
+
+    // Analytics as a freshly launched program has it, before the facade starts it: the service
+    // not started, the wrapper holding events back.
+    static void NotStartedYet() {
+        engine::Analytics::Install(nullptr);
+        AnalyticsWrapper::Reset();
+    }
 
     // Each event as "kind what": "attribution k3v9qa", "progression Start 1 score=3",
     // "design Progress:... value=2.5", so a test can compare whole sequences.
