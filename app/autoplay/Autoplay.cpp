@@ -94,8 +94,14 @@ bool Autoplay::HandleAds() {
     const engine::AdMediationStandIn* ads = engine::AdMediationStandIn::Installed();
     if (!ads || !ads->OverlayIsUp()) {
         _nextAdTap = -1.0;
+        if (_playAfterAd < 0.0) return false;
+        // Back to the game after a moment, with the finger lifted from the close button: a
+        // press that follows the tap at once is still the ad's, and would not be the game's.
+        if (engine::Engine::Current().RealtimeSinceStartup() < _playAfterAd) return true;
+        _playAfterAd = -1.0;
         return false;
     }
+    _playAfterAd = engine::Engine::Current().RealtimeSinceStartup() + kFirstTapDelay;
     // The finger comes off the joystick: the game sees nothing while the ad is up.
     Release();
     using Kind = engine::AdMediationStandIn::Overlay::Kind;

@@ -246,6 +246,8 @@ private:
     // The ad service's screens, on the real clock (the game's stands still under them): when
     // the button in sight is tapped next; negative while there is none to tap.
     double _nextAdTap = -1.0;
+    // When it plays again after an ad has gone; negative when none has been up.
+    double _playAfterAd = -1.0;
 };
 
 }  // namespace app
