@@ -107,9 +107,15 @@ const std::vector<OptionRule>& OptionTable() {
              o.replayFile = value;
              return std::string();
          }},
-        {"--phone", nullptr, "open a phone-shaped window (portrait, notch, ad banner)",
+        {"--phone", nullptr, "open a phone-shaped window (portrait, notch, home bar)",
          [](Options& o, const std::string&) {
              o.phone = true;
+             return std::string();
+         }},
+        {"--ads", nullptr,
+         "show simulated ads (banner, an interstitial every 2 minutes, consent asked once); none without it",
+         [](Options& o, const std::string&) {
+             o.ads = true;
              return std::string();
          }},
         {"--screenshot", "FILE", "write a PNG of the frame at --seconds S (or --frames N) and exit",

@@ -26,9 +26,13 @@ struct Options {
     std::filesystem::path replayFile;
 
     // The desktop window.
-    bool phone = false;                    // a portrait phone-shaped window with a notch and a banner
+    bool phone = false;                    // a portrait phone-shaped window with a notch and a home bar
     std::filesystem::path screenshotFile;  // write a picture of the frame at --seconds/--frames, then exit
     std::string scene;                     // the scene to start in; empty: the stage
+
+    // Simulated ads (the desktop's ad service fills them, asks for consent once); without it no
+    // ad is ever shown.
+    bool ads = false;
 
     // The bot plays, through the same pointer input a player uses; its report goes to a file.
     bool autoplay = false;

@@ -30,6 +30,8 @@
 #include "engine/input/InputReplayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Desktop.h"
+#include "engine/services/AdMediation.h"
+#include "engine/services/AdMediationStandIn.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/draw/InterfaceDrawer.h"
@@ -114,11 +116,26 @@ bool WriteAutoplayReport(const app::Options& options, const app::Autoplay& bot, 
     return true;
 }
 
+// How often the simulated ads of --ads fill: most loads, not all, so the retries are seen too.
+constexpr float kSimulatedFillRate = 0.8f;
+
+// --ads: the desktop's ad service fills its ads and asks for consent (once a save). Its draws
+// are its own, seeded from --seed, so a run with ads repeats too.
+void InstallSimulatedAds(const app::Options& options) {
+    if (!options.ads) return;
+    engine::AdMediationStandIn::Settings ads;
+    ads.fillRate = kSimulatedFillRate;
+    ads.askConsent = true;
+    ads.seed = options.seed.value_or(1);
+    engine::AdMediation::Install(std::make_unique<engine::AdMediationStandIn>(ads));
+}
+
 // What every way of running does to a new engine before its first frame: input recording, the
-// interface's pointer and drawing, the bot, the scenes and the first one loaded. False (with the
-// reason printed) when the command line asked for something that is not there.
+// ad service, the interface's pointer and drawing, the bot, the scenes and the first one loaded.
+// False (with the reason printed) when the command line asked for something that is not there.
 bool PrepareEngine(engine::Engine& engine, const app::Options& options) {
     if (!StartInputRecording(options)) return false;
+    InstallSimulatedAds(options);
     engine::ConnectInterfaceToInput(engine);
     engine::InterfaceDrawer::Get();
     if (options.autoplay) app::Autoplay::Add(engine, options.seed.value_or(1));

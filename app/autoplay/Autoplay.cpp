@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/services/AdMediationStandIn.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/RectTransform.h"
@@ -89,10 +90,48 @@ int Autoplay::Random(int bound) {
     return bound > 0 ? static_cast<int>(z % static_cast<std::uint64_t>(bound)) : 0;
 }
 
+bool Autoplay::HandleAds() {
+    const engine::AdMediationStandIn* ads = engine::AdMediationStandIn::Installed();
+    if (!ads || !ads->OverlayIsUp()) {
+        _nextAdTap = -1.0;
+        if (_playAfterAd < 0.0) return false;
+        // Back to the game after a moment, with the finger lifted from the close button: a
+        // press that follows the tap at once is still the ad's, and would not be the game's.
+        if (engine::Engine::Current().RealtimeSinceStartup() < _playAfterAd) return true;
+        _playAfterAd = -1.0;
+        return false;
+    }
+    _playAfterAd = engine::Engine::Current().RealtimeSinceStartup() + kFirstTapDelay;
+    // The finger comes off the joystick: the game sees nothing while the ad is up.
+    Release();
+    using Kind = engine::AdMediationStandIn::Overlay::Kind;
+    const auto& overlay = ads->CurrentOverlay();
+    const engine::PixelRect* button = nullptr;
+    if (overlay.kind == Kind::Consent) {
+        button = &overlay.acceptButton;
+    } else if (overlay.secondsUntilClose <= 0.0f) {
+        button = &overlay.closeButton;
+    }
+    if (!button || button->width <= 0.0f || button->height <= 0.0f) {
+        // The countdown runs: a person waits for the close button.
+        _nextAdTap = -1.0;
+        return true;
+    }
+    const double now = engine::Engine::Current().RealtimeSinceStartup();
+    // A moment to see the button appear; then a tap, and another if the first was not taken.
+    if (_nextAdTap < 0.0) _nextAdTap = now + kFirstTapDelay;
+    if (now >= _nextAdTap) {
+        Tap(Vector2(button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+        _nextAdTap = now + kTapInterval;
+    }
+    return true;
+}
+
 void Autoplay::AfterLateUpdate() {
     // A stage that could not be built is not played: its parts and its progress may be missing,
     // and the program stops with the reason.
     if (engine::Application::FatalError()) return;
+    if (HandleAds()) return;
     if (_surveyPending && !SurveyScene()) return;
     if (!_game) return;
     // The stage's own parts destroyed under the bot without a scene load: that stage is over for

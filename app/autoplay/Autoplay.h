@@ -39,7 +39,9 @@ namespace app {
 // cashier, pay for the next unlock, buy upgrades in the shop, hand the money over at the
 // selling point) and steers the
 // character there by dragging on the screen, round the furniture and out of the guests' way. It
-// taps the start and clear panels closed. It changes the world only through pointer events
+// taps the start and clear panels closed. While the ad service shows something over the game
+// (an ad's card, the consent question) it does nothing else: it waits for the card's close
+// button and taps it, and accepts the consent question. It changes the world only through pointer events
 // (engine::Input::Push), and its choices depend only on what the scene shows and on its own
 // seeded generator, so the same seed and data play the same game to the bit.
 //
@@ -124,6 +126,10 @@ private:
     void Observe(double now);
     // The money curve's samples due by `now`.
     void SampleMoney(double now);
+    // --- the ad service's screens ---
+    // Waits for an ad's close button and taps it, or accepts the consent question; true while
+    // one is up (the game underneath is not played then).
+    bool HandleAds();
     // --- panels ---
     // Taps the open panel's button; true while a panel is open.
     bool HandlePanels(double now);
@@ -237,6 +243,11 @@ private:
     double _sidestepUntil = -1.0;
     engine::Vector3 _sidestep{0.0f};
     double _lastNow = 0.0;
+    // The ad service's screens, on the real clock (the game's stands still under them): when
+    // the button in sight is tapped next; negative while there is none to tap.
+    double _nextAdTap = -1.0;
+    // When it plays again after an ad has gone; negative when none has been up.
+    double _playAfterAd = -1.0;
 };
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdScreens.h"
 #include "engine/platform/EventTranslator.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/PhoneSimulation.h"
@@ -112,6 +113,8 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
     if (!screenshot) AudioSystem::SetDefaultOutput(AudioOutput::Device);
     GlRenderer& renderer = GlRenderer::Add(engine, *context);
     Layer2D& layer = Layer2D::Get();
+    // The ads first: the phone's cut-outs are drawn over them.
+    const int adScreens = AdScreens::AddOverlay(layer);
     const int phoneOverlay = settings.phone ? PhoneSimulation::AddOverlay(layer) : 0;
 
     auto* manual = dynamic_cast<ManualClock*>(&engine.GetClock());
@@ -183,6 +186,7 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
         }
     }
     engine.Shutdown();
+    layer.RemovePainter(adScreens);
     if (phoneOverlay) layer.RemovePainter(phoneOverlay);
     if (fatalPanel) layer.RemovePainter(fatalPanel);
     // The engine outlives the window: its drawer lets go of the GPU while the context lives.

@@ -10,7 +10,7 @@ class Engine;
 
 // How the desktop game runs.
 struct DesktopSettings {
-    // A portrait phone-shaped window with a notch, home bar and the ad banner's strip.
+    // A portrait phone-shaped window with a notch and a home bar.
     bool phone = false;
     // Draw off screen and write the frame at `seconds` (or `frames`, else the first) as a PNG.
     std::optional<std::filesystem::path> screenshot;

@@ -13,12 +13,6 @@ PixelRect PhoneSimulation::SafeArea(int width, int height) {
     return {0.0f, bottom, float(width), float(height) - top - bottom};
 }
 
-PixelRect PhoneSimulation::BannerRect(int width, int height) {
-    const float scale = float(width) / float(kLogicalWidth);
-    const PixelRect safe = SafeArea(width, height);
-    return {0.0f, safe.y, float(width), std::round(kBannerHeight * scale)};
-}
-
 int PhoneSimulation::AddOverlay(Layer2D& layer) {
     return layer.AddPainter(std::numeric_limits<int>::max(), [](Layer2D& l) {
         const int w = Screen::Width();
@@ -35,15 +29,6 @@ int PhoneSimulation::AddOverlay(Layer2D& layer) {
         const float barWidth = 0.36f * float(w);
         l.FillRoundedRect({(float(w) - barWidth) * 0.5f, safe.y * 0.4f, barWidth, 5.0f * scale}, 2.5f * scale,
                           Color(0.1f, 0.1f, 0.1f, 0.8f));
-        // The ad banner's place.
-        const PixelRect banner = BannerRect(w, h);
-        l.FillRect(banner, Color(0.2f, 0.22f, 0.26f, 1.0f));
-        l.FillRect({banner.x, banner.y + banner.height - 1.0f * scale, banner.width, 1.0f * scale},
-                   Color(0.4f, 0.42f, 0.46f, 1.0f));
-        TextStyle style;
-        style.size = 16.0f * scale;
-        style.color = Color(0.75f, 0.77f, 0.8f, 1.0f);
-        l.DrawTextInRect("Ad banner 320 x 50", banner, style, {0.5f, 0.5f});
     });
 }
 

@@ -69,6 +69,14 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         {"record input", {"--record", "bug.input"}, With([](Options& o) { o.recordFile = "bug.input"; })},
         {"replay input", {"--replay=bug.input"}, With([](Options& o) { o.replayFile = "bug.input"; })},
         {"phone window", {"--phone"}, With([](Options& o) { o.phone = true; })},
+        {"simulated ads on the phone, headless bot",
+         {"--ads", "--phone", "--headless", "--autoplay"},
+         With([](Options& o) {
+             o.ads = true;
+             o.phone = true;
+             o.headless = true;
+             o.autoplay = true;
+         })},
         {"screenshot", {"--screenshot", "shot.png", "--seconds", "3"}, With([](Options& o) {
              o.screenshotFile = "shot.png";
              o.seconds = 3.0;
@@ -114,6 +122,7 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         EXPECT_EQ(result.options.recordFile, c.expected.recordFile);
         EXPECT_EQ(result.options.replayFile, c.expected.replayFile);
         EXPECT_EQ(result.options.phone, c.expected.phone);
+        EXPECT_EQ(result.options.ads, c.expected.ads);
         EXPECT_EQ(result.options.screenshotFile, c.expected.screenshotFile);
         EXPECT_EQ(result.options.scene, c.expected.scene);
         EXPECT_EQ(result.options.autoplay, c.expected.autoplay);
@@ -180,6 +189,7 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--scene="}, "--scene needs a name"},
         {{"--phone=yes"}, "--phone takes no value"},
+        {{"--ads=1"}, "--ads takes no value"},
         {{"--report", "r.json"}, "--report writes the bot's report: it needs --autoplay"},
         {{"--headless", "--report=r.json", "--seconds", "60"}, "it needs --autoplay"},
         {{"--autoplay", "--report"}, "--report needs a value"},
@@ -202,7 +212,7 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
     EXPECT_EQ(usage.rfind("usage: motel", 0), 0u) << usage;
     for (const char* option :
          {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR", "--assets DIR",
-          "--print-pref KEY", "--list-prefs", "--record FILE", "--replay FILE", "--phone",
+          "--print-pref KEY", "--list-prefs", "--record FILE", "--replay FILE", "--phone", "--ads",
           "--screenshot FILE", "--scene NAME", "--autoplay", "--report FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from:\n" << usage;
     }

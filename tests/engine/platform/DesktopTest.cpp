@@ -163,10 +163,19 @@ TEST_F(DesktopTest, PhoneScreenIsPortraitWithItsSafeArea) {
     EXPECT_NEAR(h - (safe.y + safe.height), 0.06f * h, 1.0f);
     EXPECT_NEAR(safe.y, 0.03f * h, 1.0f);
     const Picture picture = Load(dir / "phone.png");
-    // The banner's strip: dark grey across the bottom, just above the home bar.
-    const int row = picture.height - 1 - static_cast<int>(safe.y + 4);
-    const unsigned char* left = &picture.rgb[(row * picture.width + 3) * 3];
-    EXPECT_LT(left[0], 80);
+    // No ads were asked for: just above the home bar, where a banner would be, the empty scene
+    // shows as it does in the middle of the screen.
+    auto pixel = [&](int x, int yFromBottom) {
+        const int row = picture.height - 1 - yFromBottom;
+        const unsigned char* p = &picture.rgb[(row * picture.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> middle = pixel(picture.width / 2, picture.height / 2);
+    for (int x : {3, picture.width / 2, picture.width - 4}) {
+        for (int dy : {4, 30, 58}) {
+            EXPECT_EQ(pixel(x, static_cast<int>(safe.y) + dy), middle) << "at " << x << ", " << dy;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// The program with --ads, as a tester runs it: the bot meets the simulated ads (the consent
+// question, interstitials at the ad timer), closes them like a person and plays on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/storage/JsonValue.h"
+#include "tests/support/Program.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::ProgramRun;
+using test::RunProgram;
+
+// One line of the event log: its kind, its time, the whole line.
+struct Event {
+    std::string kind;
+    double time = 0.0;
+    engine::JsonValue json;
+    std::string Text(const char* key) const {
+        const engine::JsonValue* value = json.Find(key);
+        return value && value->IsString() ? value->AsString() : std::string();
+    }
+};
+
+std::vector<Event> ReadEvents(const fs::path& file) {
+    std::vector<Event> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        Event event;
+        event.json = engine::JsonValue::Parse(line);
+        event.kind = event.json.At("kind").AsString();
+        event.time = event.json.At("time").AsDouble();
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+class AdsProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = test::TestTempPath("motel-ads-program");
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    ProgramRun Play(const std::string& more = {}) {
+        return RunProgram("--headless --autoplay --ads --seed 2 --seconds 400 --data-dir '" +
+                          (root / "data").string() + "' " + more);
+    }
+    fs::path EventFile() const { return root / "data" / "events.jsonl"; }
+
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path root;
+};
+
+TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOnce) {
+    const fs::path report = root / "report.json";
+    const ProgramRun first = Play("--report '" + report.string() + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::vector<Event> events = ReadEvents(EventFile());
+    ASSERT_FALSE(events.empty());
+
+    // The consent question came up at start-up, and the bot accepted it.
+    int consents = 0;
+    for (const Event& e : events) {
+        if (e.kind != "ad-consent") continue;
+        ++consents;
+        EXPECT_EQ(e.Text("answer"), "granted");
+    }
+    EXPECT_EQ(consents, 1);
+
+    // Interstitials came at the timer; each one shown was closed before the next, and the last
+    // one closed was followed by more play.
+    double firstShown = -1.0, lastHidden = -1.0;
+    int shown = 0, hidden = 0;
+    for (const Event& e : events) {
+        if (e.Text("format") != "interstitial") continue;
+        if (e.kind == "ad-displayed") {
+            EXPECT_EQ(shown, hidden) << "an interstitial over another one, at " << e.time;
+            ++shown;
+            if (firstShown < 0.0) firstShown = e.time;
+        } else if (e.kind == "ad-hidden") {
+            ++hidden;
+            EXPECT_EQ(hidden, shown) << "hidden without being shown, at " << e.time;
+            lastHidden = e.time;
+        }
+    }
+    ASSERT_GE(shown, 1) << Read(EventFile());
+    ASSERT_GE(hidden, 1) << "the bot never closed an interstitial";
+    EXPECT_LE(shown - hidden, 1);
+    // Not before two minutes of play.
+    EXPECT_GE(firstShown, 120.0);
+    // The stage went on after the close: the game reported more of it.
+    int progressAfter = 0;
+    for (const Event& e : events) {
+        if (e.time > lastHidden && !e.kind.starts_with("ad-")) ++progressAfter;
+    }
+    const engine::JsonValue json = engine::JsonValue::Parse(Read(report));
+    const engine::JsonValue& stages = json.At("stages");
+    ASSERT_GE(stages.Size(), 1u);
+    const engine::JsonValue& curve = stages.At(stages.Size() - 1).At("moneyCurve");
+    // Whatever stage it is on, it earned in its last minute and a half of play (the first
+    // interstitial was closed before that; a bot stuck behind an ad earns nothing).
+    if (stages.Size() == 1) {
+        ASSERT_GE(curve.Size(), 10u);
+        EXPECT_GT(curve.At(curve.Size() - 1).At("earned").AsInt(),
+                  curve.At(curve.Size() - 10).At("earned").AsInt());
+    } else {
+        EXPECT_GT(progressAfter, 0);
+    }
+
+    // The same save again: the answer is remembered, nobody is asked.
+    const std::size_t before = events.size();
+    const ProgramRun second = Play();
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::vector<Event> again = ReadEvents(EventFile());
+    ASSERT_GT(again.size(), before);
+    bool started = false;
+    for (std::size_t i = before; i < again.size(); ++i) {
+        EXPECT_NE(again[i].kind, "ad-consent");
+        if (again[i].kind == "ad-mediation" && again[i].Text("event") == "initialized") {
+            started = true;
+            const engine::JsonValue* dialog = again[i].json.Find("consentDialog");
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->AsBool());
+        }
+    }
+    EXPECT_TRUE(started);
+}
+
+TEST_F(AdsProgramTest, WithoutAdsNoAdIsShownNorConsentAsked) {
+    const ProgramRun run = RunProgram("--headless --autoplay --seed 2 --seconds 200 --data-dir '" +
+                                      (root / "data").string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const Event& e : ReadEvents(EventFile())) {
+        EXPECT_NE(e.kind, "ad-displayed");
+        EXPECT_NE(e.kind, "ad-consent");
+    }
+}
+
+}  // namespace
