@@ -193,7 +193,9 @@ void AdMediationStandIn::TakeDown() {
 
 void AdMediationStandIn::LayOutOverlay() {
     if (_overlay.kind == Overlay::Kind::None) return;
-    const float density = ScreenDensity();
+    // Buttons sized for a finger: never below one pixel a point, which a desktop window at
+    // its 96 dots per inch (0.6 pixels a point) would give.
+    const float density = std::max(1.0f, ScreenDensity());
     const PixelRect safe = Screen::SafeArea();
     if (_overlay.kind == Overlay::Kind::Consent) {
         // Two buttons side by side below the middle of the safe area; the dialog is drawn
