@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +55,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    ProgramRun Play(const std::string& more = {}) {
-        return RunProgram("--headless --autoplay --ads --seed 2 --seconds 400 --data-dir '" +
-                          (root / "data").string() + "' " + more);
+    // Long enough for the first interstitial (at two minutes of play) and more than a minute of
+    // play after it; the sanitizer build runs this too, so not much longer.
+    ProgramRun Play(int seconds, const std::string& more = {}) {
+        return RunProgram("--headless --autoplay --ads --seed 2 --seconds " + std::to_string(seconds) +
+                          " --data-dir '" + (root / "data").string() + "' " + more);
     }
     fs::path EventFile() const { return root / "data" / "events.jsonl"; }
 
@@ -72,7 +75,7 @@ protected:
 
 TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOnce) {
     const fs::path report = root / "report.json";
-    const ProgramRun first = Play("--report '" + report.string() + "'");
+    const ProgramRun first = Play(210, "--report '" + report.string() + "'");
     ASSERT_EQ(first.status, 0) << first.output;
     const std::vector<Event> events = ReadEvents(EventFile());
     ASSERT_FALSE(events.empty());
@@ -116,19 +119,24 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
     const engine::JsonValue& stages = json.At("stages");
     ASSERT_GE(stages.Size(), 1u);
     const engine::JsonValue& curve = stages.At(stages.Size() - 1).At("moneyCurve");
-    // Whatever stage it is on, it earned in its last minute and a half of play (the first
-    // interstitial was closed before that; a bot stuck behind an ad earns nothing).
+    // Whatever stage it is on, it earned after the first interstitial had gone (a bot stuck
+    // behind an ad earns nothing): from the first sample ten game seconds after the close to
+    // the last one.
     if (stages.Size() == 1) {
-        ASSERT_GE(curve.Size(), 10u);
-        EXPECT_GT(curve.At(curve.Size() - 1).At("earned").AsInt(),
-                  curve.At(curve.Size() - 10).At("earned").AsInt());
+        const double afterAd = lastHidden - (firstShown - 120.0) + 10.0;
+        std::optional<std::size_t> from;
+        for (std::size_t i = 0; i < curve.Size() && !from; ++i)
+            if (curve.At(i).At("at").AsDouble() >= afterAd) from = i;
+        ASSERT_TRUE(from.has_value()) << "no sample after the ad";
+        ASSERT_GE(curve.Size() - *from, 4u) << "too little play after the ad";
+        EXPECT_GT(curve.At(curve.Size() - 1).At("earned").AsInt(), curve.At(*from).At("earned").AsInt());
     } else {
         EXPECT_GT(progressAfter, 0);
     }
 
     // The same save again: the answer is remembered, nobody is asked.
     const std::size_t before = events.size();
-    const ProgramRun second = Play();
+    const ProgramRun second = Play(5);
     ASSERT_EQ(second.status, 0) << second.output;
     const std::vector<Event> again = ReadEvents(EventFile());
     ASSERT_GT(again.size(), before);
@@ -146,7 +154,7 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
 }
 
 TEST_F(AdsProgramTest, WithoutAdsNoAdIsShownNorConsentAsked) {
-    const ProgramRun run = RunProgram("--headless --autoplay --seed 2 --seconds 200 --data-dir '" +
+    const ProgramRun run = RunProgram("--headless --autoplay --seed 2 --seconds 130 --data-dir '" +
                                       (root / "data").string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     for (const Event& e : ReadEvents(EventFile())) {
