@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/EventLogReader.h"
 #include "engine/storage/JsonValue.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempFolder.h"
@@ -21,29 +22,12 @@ namespace fs = std::filesystem;
 using test::ProgramRun;
 using test::RunProgram;
 
-// One line of the event log: its kind, its time, the whole line.
-struct Event {
-    std::string kind;
-    double time = 0.0;
-    engine::JsonValue json;
-    std::string Text(const char* key) const {
-        const engine::JsonValue* value = json.Find(key);
-        return value && value->IsString() ? value->AsString() : std::string();
-    }
-};
+using engine::LoggedEvent;
 
-std::vector<Event> ReadEvents(const fs::path& file) {
-    std::vector<Event> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        Event event;
-        event.json = engine::JsonValue::Parse(line);
-        event.kind = event.json.At("kind").AsString();
-        event.time = event.json.At("time").AsDouble();
-        events.push_back(std::move(event));
-    }
-    return events;
+// A text member of an ad service's event line ("format", "answer", "event"); empty when absent.
+std::string Text(const LoggedEvent& event, const char* key) {
+    const engine::JsonValue* value = event.json.Find(key);
+    return value && value->IsString() ? value->AsString() : std::string();
 }
 
 class AdsProgramTest : public ::testing::Test {
@@ -77,15 +61,15 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
     const fs::path report = root / "report.json";
     const ProgramRun first = Play(210, "--report '" + report.string() + "'");
     ASSERT_EQ(first.status, 0) << first.output;
-    const std::vector<Event> events = ReadEvents(EventFile());
+    const std::vector<LoggedEvent> events = engine::EventLogReader::Read(EventFile());
     ASSERT_FALSE(events.empty());
 
     // The consent question came up at start-up, and the bot accepted it.
     int consents = 0;
-    for (const Event& e : events) {
+    for (const LoggedEvent& e : events) {
         if (e.kind != "ad-consent") continue;
         ++consents;
-        EXPECT_EQ(e.Text("answer"), "granted");
+        EXPECT_EQ(Text(e, "answer"), "granted");
     }
     EXPECT_EQ(consents, 1);
 
@@ -93,8 +77,8 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
     // one closed was followed by more play.
     double firstShown = -1.0, lastHidden = -1.0;
     int shown = 0, hidden = 0;
-    for (const Event& e : events) {
-        if (e.Text("format") != "interstitial") continue;
+    for (const LoggedEvent& e : events) {
+        if (Text(e, "format") != "interstitial") continue;
         if (e.kind == "ad-displayed") {
             EXPECT_EQ(shown, hidden) << "an interstitial over another one, at " << e.time;
             ++shown;
@@ -112,7 +96,7 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
     EXPECT_GE(firstShown, 120.0);
     // The stage went on after the close: the game reported more of it.
     int progressAfter = 0;
-    for (const Event& e : events) {
+    for (const LoggedEvent& e : events) {
         if (e.time > lastHidden && !e.kind.starts_with("ad-")) ++progressAfter;
     }
     const engine::JsonValue json = engine::JsonValue::Parse(Read(report));
@@ -138,12 +122,12 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
     const std::size_t before = events.size();
     const ProgramRun second = Play(5);
     ASSERT_EQ(second.status, 0) << second.output;
-    const std::vector<Event> again = ReadEvents(EventFile());
+    const std::vector<LoggedEvent> again = engine::EventLogReader::Read(EventFile());
     ASSERT_GT(again.size(), before);
     bool started = false;
     for (std::size_t i = before; i < again.size(); ++i) {
         EXPECT_NE(again[i].kind, "ad-consent");
-        if (again[i].kind == "ad-mediation" && again[i].Text("event") == "initialized") {
+        if (again[i].kind == "ad-mediation" && Text(again[i], "event") == "initialized") {
             started = true;
             const engine::JsonValue* dialog = again[i].json.Find("consentDialog");
             ASSERT_NE(dialog, nullptr);
@@ -157,7 +141,7 @@ TEST_F(AdsProgramTest, WithoutAdsNoAdIsShownNorConsentAsked) {
     const ProgramRun run = RunProgram("--headless --autoplay --seed 2 --seconds 130 --data-dir '" +
                                       (root / "data").string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const Event& e : ReadEvents(EventFile())) {
+    for (const LoggedEvent& e : engine::EventLogReader::Read(EventFile())) {
         EXPECT_NE(e.kind, "ad-displayed");
         EXPECT_NE(e.kind, "ad-consent");
     }
