@@ -25,8 +25,8 @@ constexpr float kBikeVolume = 0.1f;
 // From this long on, a vibration also gets the platform's default buzz.
 constexpr std::int64_t kLongVibrationMilliseconds = 1000;
 
-std::shared_ptr<Vibrator>& InstalledVibrator() {
-    static std::shared_ptr<Vibrator> vibrator;
+std::shared_ptr<PhoneVibrator>& InstalledVibrator() {
+    static std::shared_ptr<PhoneVibrator> vibrator;
     return vibrator;
 }
 
@@ -98,7 +98,7 @@ void Sound::PlayVibration(int milliseconds) {
     Vibrate(static_cast<std::int64_t>(milliseconds));
 }
 
-void Sound::SetVibrator(std::shared_ptr<Vibrator> vibrator) {
+void Sound::SetPhoneVibrator(std::shared_ptr<PhoneVibrator> vibrator) {
     InstalledVibrator() = std::move(vibrator);
 }
 

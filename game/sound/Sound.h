@@ -9,8 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Subsystem.h"
 #include "game/sound/BGM.h"
+#include "game/sound/PhoneVibrator.h"
 #include "game/sound/SE.h"
-#include "game/sound/Vibrator.h"
 
 namespace engine {
 class AudioClip;
@@ -48,7 +48,7 @@ public:
 
     // The platform's vibrator (none on a desktop, where vibrations do nothing). Kept for the
     // whole process.
-    static void SetVibrator(std::shared_ptr<Vibrator> vibrator);
+    static void SetPhoneVibrator(std::shared_ptr<PhoneVibrator> vibrator);
 
     ~Sound() override;
 

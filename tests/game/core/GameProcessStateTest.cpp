@@ -16,8 +16,8 @@
 #include "game/core/ObjectPoolManager.h"
 #include "game/data/MasterData.h"
 #include "game/publishing/AnalyticsWrapper.h"
+#include "game/sound/PhoneVibrator.h"
 #include "game/sound/Sound.h"
-#include "game/sound/Vibrator.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 #include "game/ui/UISafeArea.h"
@@ -28,7 +28,7 @@ using engine::ProcessState;
 using Store::ConfigStore;
 using Store::PermanentStore;
 
-class StillVibrator : public Vibrator {
+class StillVibrator : public PhoneVibrator {
 public:
     bool HasVibrator() const override { return true; }
     void Vibrate(std::int64_t) override {}
@@ -70,7 +70,7 @@ const Leak kGameLeaks[] = {
      [] { return AnalyticsWrapper::QueuedCount() == 0 && !engine::Analytics::IsInitialized(); }},
     {"banner", [] { UISafeArea::SetBannerHeightSource([] { return 150.0f; }); },
      "UISafeArea banner height source left installed", [] { return UISafeArea::BannerHeight() == 0.0f; }},
-    {"vibrator", [] { Sound::SetVibrator(std::make_shared<StillVibrator>()); },
+    {"vibrator", [] { Sound::SetPhoneVibrator(std::make_shared<StillVibrator>()); },
      "Sound vibrator left installed", [] { return ProcessState::Differences().empty(); }},
 };
 

@@ -439,7 +439,7 @@ TEST_F(PlayerTest, GradesComeFromTheTablesAndAnUnknownGradeIsAnError) {
 // --- what the player hears, feels and sees of the character ---
 
 // A vibrator that writes down its calls.
-class RecordingVibrator final : public Vibrator {
+class RecordingVibrator final : public PhoneVibrator {
 public:
     bool HasVibrator() const override { return true; }
     void Vibrate(std::int64_t milliseconds) override { vibrations.push_back(milliseconds); }
@@ -457,7 +457,7 @@ protected:
         config.soundEnabled = true;
         config.vibrationEnabled = true;
         vibrator = std::make_shared<RecordingVibrator>();
-        Sound::SetVibrator(vibrator);
+        Sound::SetPhoneVibrator(vibrator);
         silent = dynamic_cast<engine::SilentAudioBackend*>(&engine::AudioSystem::Get().Backend());
         ASSERT_NE(silent, nullptr) << "the tests run on the silent output";
         silent->SetJournaling(true);

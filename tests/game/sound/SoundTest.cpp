@@ -120,7 +120,7 @@ double ToneLevel(const std::vector<float>& samples, double frequency, std::size_
     return 2.0 * std::hypot(re, im) / static_cast<double>(samples.size() - skip);
 }
 
-class FakeVibrator : public Vibrator {
+class FakeVibrator : public PhoneVibrator {
 public:
     explicit FakeVibrator(bool has) : _has(has) {}
     bool HasVibrator() const override { return _has; }
@@ -377,7 +377,7 @@ TEST_F(SoundTest, VibrationsReachThePhonesVibratorOnlyWhenAllowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto vibrator = std::make_shared<FakeVibrator>(c.hasVibrator);
-        Sound::SetVibrator(c.installed ? vibrator : nullptr);
+        Sound::SetPhoneVibrator(c.installed ? vibrator : nullptr);
         Store::ConfigStore::Instance().vibrationEnabled = c.allowed;
         engine::LogCapture log;
         Sound::PlayVibration(c.milliseconds);

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 // The phone's vibrator as the game sees it. A desktop has none, and Sound then stays still;
-// the phone port hands Sound its own (Sound::SetVibrator) at start-up, backed by the
+// the phone port hands Sound its own (Sound::SetPhoneVibrator) at start-up, backed by the
 // platform's vibrator service.
-class Vibrator {
+class PhoneVibrator {
 public:
-    virtual ~Vibrator() = default;
+    virtual ~PhoneVibrator() = default;
 
     // The device reports that it can vibrate.
     virtual bool HasVibrator() const = 0;
