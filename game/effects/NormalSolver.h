@@ -52,7 +52,8 @@ public:
     // Unwelds `mesh` (every index of every sub-mesh gets a vertex of its own, carrying all the
     // vertex's data with it), recomputes its tangents from the uv layout, then gives each corner
     // the normal averaged over the faces at its position that meet its own at less than `angle`
-    // degrees. The positions, and so the bounds and the outline, do not change.
+    // degrees. The positions, and so the bounds and the outline, do not change. Like any edit,
+    // it lets go of the mesh's low-detail stand-in (Mesh::SetLowDetail): set it again to keep it.
     static void RecalculateNormals(engine::Mesh& mesh, float angle);
 
 private:
