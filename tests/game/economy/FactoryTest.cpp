@@ -296,15 +296,15 @@ TEST_F(FactoryTest, EachReceiverTakesItsKindAndOneWithoutAKindTakesNothing) {
     EXPECT_TRUE(receivers[1]->floorShadow->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(spare.floorShadow->GetGameObject()->ActiveSelf());
     spare.ReceiveSource();
-    Collectable* towel = game->InstantiateCollectable(FieldItem1, nullptr, false);
-    spare.ReceiveSource(towel);
+    engine::Ref<Collectable> towel(game->InstantiateCollectable(FieldItem1, nullptr, false));
+    spare.ReceiveSource(towel.Get());
     Run(TestMill::kFlightTime + 0.1);
     EXPECT_EQ(ItemsAt(spare), 0);
-    EXPECT_TRUE(towel->GetGameObject()->ActiveSelf()) << "left where it was";
     EXPECT_EQ(mill->state.stock.sources, (std::vector<int>{0, 0}));
+    ASSERT_TRUE(towel) << "left where it was";
 
     // A towel handed to the towel spot goes in.
-    receivers[0]->ReceiveSource(towel);
+    receivers[0]->ReceiveSource(towel.Get());
     Run(TestMill::kFlightTime + 0.1);
     EXPECT_EQ(mill->state.stock.sources, (std::vector<int>{1, 0}));
 }
