@@ -64,6 +64,11 @@ constexpr Color coinMark{0.72f, 0.48f, 0.05f};
 // The player-grade badges, grade 1 to 3.
 constexpr Color badges[] = {{0.36f, 0.74f, 0.45f}, {0.3f, 0.56f, 0.95f}, {0.64f, 0.42f, 0.9f}};
 constexpr Color badgeMark{1.0f, 1.0f, 1.0f};
+// The facility badges: a mill, a doughnut factory and its doughnut.
+constexpr Color millBadge{0.55f, 0.42f, 0.3f};
+constexpr Color donutsFactoryBadge{0.9f, 0.45f, 0.6f};
+constexpr Color dough{0.86f, 0.6f, 0.32f};
+constexpr Color icing{1.0f, 0.72f, 0.84f};
 }  // namespace palette
 
 // A rectangle centred on `centre` in its parent's rectangle (which may be a point).
@@ -192,6 +197,47 @@ engine::Image* AddRequiredGradeBadge(GameObject& balloon, int grade) {
     return pill;
 }
 
+// A badge over the balloon for a facility step at `level`: a coloured pill with the facility's
+// outline (a mill with crossed sails, or a factory with its chimney) and "Lv 1".
+engine::Image* AddFacilityBadge(GameObject& balloon, const std::string& name, bool mill, int level) {
+    const auto& rounded = engine::Layer2D::Get().RoundedRectSprite();
+    const auto& square = engine::Layer2D::Get().WhiteSprite();
+    GameObject& badge =
+        *Place(balloon, name + std::to_string(level), Vector2(0.0f, kRowsTop + 24.0f), Vector2(136.0f, 52.0f))
+             ->GetGameObject();
+    engine::Image* pill = Picture(badge, rounded, mill ? palette::millBadge : palette::donutsFactoryBadge);
+    auto part = [&](const char* partName, const Vector2& centre, const Vector2& size, float turn) {
+        engine::RectTransform* rect = Place(badge, partName, centre, size);
+        rect->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, turn));
+        Picture(*rect->GetGameObject(), square, palette::badgeMark);
+    };
+    if (mill) {
+        part("Tower", Vector2(-40.0f, -8.0f), Vector2(14.0f, 22.0f), 0.0f);
+        part("Sail", Vector2(-40.0f, 6.0f), Vector2(34.0f, 5.0f), 45.0f);
+        part("CrossSail", Vector2(-40.0f, 6.0f), Vector2(34.0f, 5.0f), -45.0f);
+    } else {
+        part("Hall", Vector2(-40.0f, -6.0f), Vector2(32.0f, 20.0f), 0.0f);
+        part("Chimney", Vector2(-49.0f, 10.0f), Vector2(7.0f, 16.0f), 0.0f);
+    }
+    Label(badge, "Grade", Vector2(14.0f, 0.0f), Vector2(84.0f, 52.0f), 32.0f, palette::badgeMark,
+          "Lv " + std::to_string(level));
+    badge.SetActive(false);
+    return pill;
+}
+
+// A doughnut beside the facility badge: a ring of dough with icing on it.
+engine::Image* AddDonut(GameObject& balloon) {
+    const auto& disc = engine::Layer2D::Get().CircleSprite();
+    GameObject& donut =
+        *Place(balloon, "IconDonut", Vector2(98.0f, kRowsTop + 24.0f), Vector2(48.0f))->GetGameObject();
+    engine::Image* ring = Picture(donut, disc, palette::dough);
+    Picture(*Place(donut, "Icing", Vector2(0.0f), Vector2(38.0f))->GetGameObject(), disc, palette::icing);
+    Picture(*Place(donut, "Hole", Vector2(0.0f), Vector2(14.0f))->GetGameObject(), disc,
+            palette::facilityBody);
+    donut.SetActive(false);
+    return ring;
+}
+
 }  // namespace
 
 SalesGoalBalloon* BuildSalesGoalBalloon(GameObject& parent, const StageLooks& /*looks*/,
@@ -220,8 +266,14 @@ ContributionBalloon* BuildContributionBalloon(GameObject& parent, const StageLoo
     for (int grade = 1; grade <= 3; ++grade) {
         balloon->iconRequiredPlayerGrades.push_back(AddRequiredGradeBadge(*object, grade));
     }
-    // No stage builds mills or doughnut factories, so their icons are left out; the player
-    // grade icons are never shown either.
+    // The factories' steps, levels 1 to 3 (no stage places a factory yet); the player grade
+    // icons are never shown.
+    for (int level = 1; level <= 3; ++level) {
+        balloon->iconsMillByGrade.push_back(AddFacilityBadge(*object, "IconMill", true, level));
+        balloon->iconsDonutsFactoryByGrade.push_back(
+            AddFacilityBadge(*object, "IconDonutsFactory", false, level));
+    }
+    balloon->iconDonuts.push_back(AddDonut(*object));
     balloon->gradeText->GetGameObject()->SetActive(false);
     object->SetActive(true);
     return balloon;

@@ -1,5 +1,6 @@
 #include "game/economy/ContributionBalloon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,14 @@ void SetShown(engine::Component* element, bool shown) {
 
 void HideAll(const std::vector<engine::Image*>& images) {
     for (engine::Image* image : images) SetShown(image, false);
+}
+
+// A facility's icon for the level a step reaches: the icons go by level from 1, and a level
+// beyond them shows the last one. A balloon without the icons shows none.
+void ShowByLevel(const std::vector<engine::Image*>& icons, int level) {
+    if (icons.empty()) return;
+    const std::size_t index = std::min(static_cast<std::size_t>(std::max(level, 1)), icons.size()) - 1;
+    SetShown(icons[index], true);
 }
 
 }  // namespace
@@ -82,6 +91,18 @@ void ContributionBalloon::Show(GradeUpTarget target, int grade, const ItemCountL
             break;
         case GradeUpTarget::OpenCondition3:
             iconRequiredPlayerGrades.at(2)->GetGameObject()->SetActive(true);
+            break;
+        case GradeUpTarget::BuildMill:
+        case GradeUpTarget::MillMaxGrade:
+            ShowByLevel(iconsMillByGrade, grade);
+            break;
+        case GradeUpTarget::BuildDonutsFactory:
+            ShowByLevel(iconsDonutsFactoryByGrade, grade);
+            break;
+        case GradeUpTarget::DonutsFactoryMaxGrade:
+            // A larger doughnut factory makes more: the doughnut goes beside it.
+            ShowByLevel(iconsDonutsFactoryByGrade, grade);
+            ShowByLevel(iconDonuts, grade);
             break;
         default:
             throw engine::ArgumentOutOfRangeException(

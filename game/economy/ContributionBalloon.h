@@ -13,8 +13,8 @@ class Text;
 }  // namespace engine
 
 // The count balloon over a contribution area: what the next grade-up of its unlock still
-// needs, with the player grade it asks for or its level. Once Show has shown it, it stays at
-// full size: Shrink no longer makes it smaller.
+// needs, with the player grade it asks for, its level, or the facility it builds. Once Show has shown it, it
+// stays at full size: Shrink no longer makes it smaller.
 class ContributionBalloon : public CountBalloon {
 public:
     ContributionBalloon() : CountBalloon(1.0f) {}
@@ -35,8 +35,9 @@ public:
     // Icons asking for player grade 1, 2 and 3.
     std::vector<engine::Image*> iconRequiredPlayerGrades;
 
-    // `grade` is the level of the next grade-up target. A target the balloon does not know is
-    // an out-of-range error naming "target".
+    // `grade` is the level of the next grade-up target. A factory's step shows its facility's
+    // icon for that level (the last icon beyond them). A target the balloon does not know (the
+    // player grade steps among them) is an out-of-range error naming "target".
     void Show(GradeUpTarget target, int grade, const ItemCountList& remains);
     void UpdateRequiredCounts(const ItemCountList& remains);
     void Hide();

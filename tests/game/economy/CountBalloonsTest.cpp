@@ -459,10 +459,9 @@ TEST_F(CountBalloonsTest, AContributionBalloonShownAgainDropsWhatItShowedBefore)
     EXPECT_FALSE(Shown(balloon));
 }
 
-TEST_F(CountBalloonsTest, AContributionBalloonRefusesTheFacilityTargets) {
-    for (const GT target :
-         {GT::BuildMill, GT::MillMaxGrade, GT::BuildDonutsFactory, GT::DonutsFactoryMaxGrade,
-          GT::PlayerGrade2, GT::PlayerGrade3, static_cast<GT>(42)}) {
+// The factories' steps show their facility icons (tests/game/economy/FactoryTest.cpp).
+TEST_F(CountBalloonsTest, AContributionBalloonRefusesThePlayerGradeStepsAndUnknownTargets) {
+    for (const GT target : {GT::PlayerGrade2, GT::PlayerGrade3, static_cast<GT>(42)}) {
         SCOPED_TRACE(static_cast<int>(target));
         ContributionBalloon* balloon = MakeContributionBalloon();
         try {

@@ -115,6 +115,18 @@ TEST_F(StageBalloonsTest, TheContributionBalloonHasEverythingItSwitches) {
     EXPECT_TRUE(balloon->balloonsForGradeUp[1]->GetGameObject()->ActiveInHierarchy());
     EXPECT_FALSE(balloon->iconRequiredPlayerGrades[2]->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(balloon->itemCountRows[1]->countText->GetText(), "10");
+
+    // The factories' steps: a badge per level for each facility, and the doughnut.
+    ASSERT_EQ(balloon->iconsMillByGrade.size(), 3u);
+    ASSERT_EQ(balloon->iconsDonutsFactoryByGrade.size(), 3u);
+    ASSERT_EQ(balloon->iconDonuts.size(), 1u);
+    balloon->Show(GradeUpTarget::DonutsFactoryMaxGrade, 2, {{Money, 800}});
+    EXPECT_TRUE(balloon->iconsDonutsFactoryByGrade[1]->GetGameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(balloon->iconDonuts[0]->GetGameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(balloon->balloonsForFacility[0]->GetGameObject()->ActiveInHierarchy());
+    balloon->Show(GradeUpTarget::BuildMill, 1, {{Money, 800}});
+    EXPECT_TRUE(balloon->iconsMillByGrade[0]->GetGameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(balloon->iconDonuts[0]->GetGameObject()->ActiveInHierarchy());
 }
 
 }  // namespace
