@@ -21,13 +21,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/data/MasterData.h"
 #include "game/debug/DebugButton.h"
 #include "game/debug/DebugTimer.h"
 #include "game/debug/Menu.h"
 #include "game/debug/ZoomCameraForRecording.h"
 #include "game/ui/UISafeArea.h"
-#include "game/ui/UnitedStates.h"
 
 namespace scene {
 namespace {
@@ -111,8 +109,9 @@ Text* Label(RectTransform& rect, std::string text, float fontSize, const Color& 
     return label;
 }
 
-engine::Button* AddTextButton(GameObject& parent, std::string name, std::string caption, const Vector2& position,
-                              const Vector2& size, const Color& face, std::function<void()> onClick) {
+engine::Button* AddTextButton(GameObject& parent, std::string name, std::string caption,
+                              const Vector2& position, const Vector2& size, const Color& face,
+                              std::function<void()> onClick) {
     RectTransform* rect = AddRect(parent, std::move(name), Vector2(0.5f), position, size);
     Image* image = Paint(*rect, Shape::Rounded, face, true);
     Label(*AddFill(*rect->GetGameObject(), "Text"), "<b>" + std::move(caption) + "</b>", size.y * 0.42f,
@@ -133,26 +132,30 @@ Row AddRow(GameObject& page, std::string name, int index, std::string caption) {
     RectTransform* rect = AddRect(page, std::move(name), Vector2(0.5f),
                                   Vector2(0.0f, kPageTop - kRowHeight * (static_cast<float>(index) + 0.5f)),
                                   Vector2(kRowWidth, kRowHeight));
-    RectTransform* captionRect = AddRect(*rect->GetGameObject(), "Caption", Vector2(0.0f, 1.0f), Vector2(0.0f),
-                                         Vector2(kRowWidth, 60.0f));
-    Text* text = Label(*captionRect, std::move(caption), 40.0f, palette::white, engine::TextAnchor::MiddleLeft);
+    RectTransform* captionRect = AddRect(*rect->GetGameObject(), "Caption", Vector2(0.0f, 1.0f),
+                                         Vector2(0.0f), Vector2(kRowWidth, 60.0f));
+    Text* text =
+        Label(*captionRect, std::move(caption), 40.0f, palette::white, engine::TextAnchor::MiddleLeft);
     return {rect->GetGameObject(), text};
 }
 
 // A slider along the bottom of a row, big enough for a thumb: a track with its orange fill up to
 // the value and a round knob on it.
 engine::Slider* AddSlider(GameObject& row, float min, float max, bool wholeNumbers) {
-    RectTransform* rect = AddRect(row, "Slider", Vector2(0.5f, 0.0f), Vector2(0.0f, 10.0f), Vector2(kRowWidth, 84.0f));
+    RectTransform* rect =
+        AddRect(row, "Slider", Vector2(0.5f, 0.0f), Vector2(0.0f, 10.0f), Vector2(kRowWidth, 84.0f));
     // The whole row's width takes the finger; the track is drawn thinner inside it.
     Paint(*rect, Shape::Plain, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
     GameObject& slider = *rect->GetGameObject();
-    RectTransform* track = AddRect(slider, "Track", Vector2(0.5f), Vector2(0.0f), Vector2(kRowWidth - 84.0f, 28.0f));
+    RectTransform* track =
+        AddRect(slider, "Track", Vector2(0.5f), Vector2(0.0f), Vector2(kRowWidth - 84.0f, 28.0f));
     Paint(*track, Shape::Rounded, palette::track);
     RectTransform* fillArea = AddFill(*track->GetGameObject(), "Fill Area");
     RectTransform* fill = AddFill(*fillArea->GetGameObject(), "Fill");
     Paint(*fill, Shape::Rounded, palette::fill);
     RectTransform* handleArea = AddFill(*track->GetGameObject(), "Handle Slide Area");
-    RectTransform* handle = AddRect(*handleArea->GetGameObject(), "Handle", Vector2(0.5f), Vector2(0.0f), Vector2(76.0f));
+    RectTransform* handle =
+        AddRect(*handleArea->GetGameObject(), "Handle", Vector2(0.5f), Vector2(0.0f), Vector2(76.0f));
     handle->SetSizeDelta(Vector2(76.0f));
     Image* knob = Paint(*handle, Shape::Disc, palette::knob);
 
@@ -173,12 +176,13 @@ engine::Toggle* AddCheckBox(GameObject& page, std::string name, int index, std::
                                   Vector2(0.0f, kPageTop - kRowHeight * (static_cast<float>(index) + 0.5f)),
                                   Vector2(kRowWidth, 110.0f));
     Paint(*rect, Shape::Plain, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
-    RectTransform* box = AddRect(*rect->GetGameObject(), "Box", Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(96.0f));
+    RectTransform* box =
+        AddRect(*rect->GetGameObject(), "Box", Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(96.0f));
     Image* boxImage = Paint(*box, Shape::Rounded, palette::track);
     RectTransform* mark = AddFill(*box->GetGameObject(), "Checkmark");
     Text* tick = Label(*mark, "<b>\u2713</b>", 72.0f, palette::fill);
-    RectTransform* text = AddRect(*rect->GetGameObject(), "Caption", Vector2(0.0f, 0.5f), Vector2(130.0f, 0.0f),
-                                  Vector2(kRowWidth - 130.0f, 100.0f));
+    RectTransform* text = AddRect(*rect->GetGameObject(), "Caption", Vector2(0.0f, 0.5f),
+                                  Vector2(130.0f, 0.0f), Vector2(kRowWidth - 130.0f, 100.0f));
     Label(*text, std::move(caption), 44.0f, palette::white, engine::TextAnchor::MiddleLeft);
     auto* toggle = rect->GetGameObject()->AddComponent<engine::Toggle>();
     toggle->targetGraphic = boxImage;
@@ -188,7 +192,9 @@ engine::Toggle* AddCheckBox(GameObject& page, std::string name, int index, std::
     return toggle;
 }
 
-GameObject& AddPage(GameObject& card, std::string name) { return *AddFill(card, std::move(name))->GetGameObject(); }
+GameObject& AddPage(GameObject& card, std::string name) {
+    return *AddFill(card, std::move(name))->GetGameObject();
+}
 
 // The stage switch: the stage's number and the state it stands for, as the start panel names it.
 engine::Dropdown* AddStageDropdown(GameObject& page, int index) {
@@ -199,20 +205,15 @@ engine::Dropdown* AddStageDropdown(GameObject& page, int index) {
     RectTransform* captionRect = AddFill(*rect->GetGameObject(), "Label");
     captionRect->SetOffsetMin(Vector2(30.0f, 0.0f));
     Text* caption = Label(*captionRect, "", 44.0f, palette::white, engine::TextAnchor::MiddleLeft);
-    RectTransform* arrow = AddRect(*rect->GetGameObject(), "Arrow", Vector2(1.0f, 0.5f), Vector2(-20.0f, 0.0f),
-                                   Vector2(60.0f));
+    RectTransform* arrow =
+        AddRect(*rect->GetGameObject(), "Arrow", Vector2(1.0f, 0.5f), Vector2(-20.0f, 0.0f), Vector2(60.0f));
     Label(*arrow, "\u25BC", 40.0f, palette::soft);
     auto* dropdown = rect->GetGameObject()->AddComponent<engine::Dropdown>();
     dropdown->targetGraphic = face;
     dropdown->captionText = caption;
     dropdown->listColor = palette::list;
     dropdown->itemColor = palette::tab;
-    std::vector<std::string> names;
-    for (int stage = 0; stage < MasterData::TotalStageCount(); ++stage) {
-        const int state = std::clamp(stage, 0, UnitedStates::Count() - 1);
-        names.push_back(std::to_string(stage + 1) + "  " + UnitedStates::Get(state).name);
-    }
-    dropdown->AddOptions(names);
+    // Its options, the stages, are filled when the menu opens, with the tables loaded.
     return dropdown;
 }
 
@@ -230,8 +231,8 @@ MenuParts BuildMenu(GameObject& canvas, DebugTimer* timer, ZoomCameraForRecordin
     Paint(*panelRect, Shape::Plain, palette::shade, true);
     RectTransform* safe = AddFill(panel, "SafeArea");
     safe->GetGameObject()->AddComponent<UISafeArea>();
-    RectTransform* contentRect =
-        AddRect(*safe->GetGameObject(), "Content", Vector2(0.5f), Vector2(0.0f), Vector2(kMenuWidth, kMenuHeight));
+    RectTransform* contentRect = AddRect(*safe->GetGameObject(), "Content", Vector2(0.5f), Vector2(0.0f),
+                                         Vector2(kMenuWidth, kMenuHeight));
     GameObject& content = *contentRect->GetGameObject();
     Paint(*contentRect, Shape::Rounded, palette::card, true);
     Label(*AddRect(content, "Title", Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(kRowWidth, 80.0f)),
@@ -254,11 +255,12 @@ MenuParts BuildMenu(GameObject& canvas, DebugTimer* timer, ZoomCameraForRecordin
     GameObject& stock = AddPage(content, "StockPage");
     menu->item1Slider = AddSlider(*AddRow(stock, "Money", 0, "Money").object, 0.0f, 1.0f, false);
     const char* items[] = {"Towels", "Toilet rolls", "Soap", "Shampoo"};
-    engine::Slider** itemSliders[] = {&menu->item2Slider, &menu->item3Slider, &menu->item4Slider, &menu->item5Slider};
+    engine::Slider** itemSliders[] = {&menu->item2Slider, &menu->item3Slider, &menu->item4Slider,
+                                      &menu->item5Slider};
     for (int i = 0; i < 4; ++i)
         *itemSliders[i] =
-            AddSlider(*AddRow(stock, std::string("Item") + std::to_string(i + 1), i + 1, items[i]).object, 0.0f, 1.0f,
-                      false);
+            AddSlider(*AddRow(stock, std::string("Item") + std::to_string(i + 1), i + 1, items[i]).object,
+                      0.0f, 1.0f, false);
     Row speed = AddRow(stock, "TimeScale", 5, "Speed: 1.0");
     menu->timeScaleSlider = AddSlider(*speed.object, 0.0f, 5.0f, false);
     menu->timeScaleText = speed.caption;
@@ -291,27 +293,31 @@ MenuParts BuildMenu(GameObject& canvas, DebugTimer* timer, ZoomCameraForRecordin
 
     GameObject& stage = AddPage(content, "StagePage");
     menu->stageDropdown = AddStageDropdown(stage, 0);
-    auto buttonAt = [](int index) { return Vector2(0.0f, kPageTop - kRowHeight * (static_cast<float>(index) + 0.5f)); };
-    AddTextButton(stage, "LoadStageButton", "Load stage", buttonAt(1), Vector2(kRowWidth, 120.0f), palette::action,
-                  [menu] { menu->OnClickReloadStageButton(); });
-    AddTextButton(stage, "RestartButton", "Restart stage", buttonAt(2), Vector2(kRowWidth, 120.0f), palette::action,
-                  [menu] { menu->ReloadScene(); });
-    AddTextButton(stage, "ResetButton", "Reset save", buttonAt(3), Vector2(kRowWidth, 120.0f), palette::danger,
-                  [menu] { menu->Reset(); });
-    AddCheckBox(stage, "ShowTimer", 4, "Play timer", [menu](bool on) { menu->OnChangeShowTimerCheckbox(on); });
+    auto buttonAt = [](int index) {
+        return Vector2(0.0f, kPageTop - kRowHeight * (static_cast<float>(index) + 0.5f));
+    };
+    AddTextButton(stage, "LoadStageButton", "Load stage", buttonAt(1), Vector2(kRowWidth, 120.0f),
+                  palette::action, [menu] { menu->OnClickReloadStageButton(); });
+    AddTextButton(stage, "RestartButton", "Restart stage", buttonAt(2), Vector2(kRowWidth, 120.0f),
+                  palette::action, [menu] { menu->ReloadScene(); });
+    AddTextButton(stage, "ResetButton", "Reset save", buttonAt(3), Vector2(kRowWidth, 120.0f),
+                  palette::danger, [menu] { menu->Reset(); });
+    AddCheckBox(stage, "ShowTimer", 4, "Play timer",
+                [menu](bool on) { menu->OnChangeShowTimerCheckbox(on); });
     AddCheckBox(stage, "RecordingZoom", 5, "Recording Zoom",
                 [menu](bool on) { menu->OnChangeRecordingZoomCheckbox(on); });
 
     menu->pages = {&stock, &grades, &stage};
     menu->ShowPage(0);
-    AddTextButton(content, "CloseDebugMenu", "CLOSE", Vector2(0.0f, -680.0f), Vector2(440.0f, 120.0f), palette::fill,
-                  [menu] { menu->ToggleActive(); });
+    AddTextButton(content, "CloseDebugMenu", "CLOSE", Vector2(0.0f, -680.0f), Vector2(440.0f, 120.0f),
+                  palette::fill, [menu] { menu->ToggleActive(); });
     return {menu, &panel};
 }
 
 // The play timer's card at the top left, under the debug button; hidden until the menu shows it.
 DebugTimer* BuildTimer(GameObject& hud) {
-    RectTransform* rect = AddRect(hud, "DebugTimer", Vector2(0.0f, 1.0f), Vector2(20.0f, -120.0f), Vector2(300.0f, 100.0f));
+    RectTransform* rect =
+        AddRect(hud, "DebugTimer", Vector2(0.0f, 1.0f), Vector2(20.0f, -120.0f), Vector2(300.0f, 100.0f));
     Image* overlay = Paint(*rect, Shape::Rounded, palette::pill);
     RectTransform* textRect = AddFill(*rect->GetGameObject(), "Text");
     textRect->SetOffsetMin(Vector2(18.0f, 0.0f));
@@ -325,7 +331,8 @@ DebugTimer* BuildTimer(GameObject& hud) {
 
 }  // namespace
 
-void BuildDebugTools(GameObject& canvas, engine::VirtualCamera* mainRig, engine::VirtualCamera* facilityFocus) {
+void BuildDebugTools(GameObject& canvas, engine::VirtualCamera* mainRig,
+                     engine::VirtualCamera* facilityFocus) {
     // The HUD's own corner: the money counter is at the top centre, the settings at the top right.
     RectTransform* hudRect = AddFill(canvas, "DebugSafeArea");
     hudRect->GetGameObject()->AddComponent<UISafeArea>();
@@ -347,7 +354,8 @@ void BuildDebugTools(GameObject& canvas, engine::VirtualCamera* mainRig, engine:
     const MenuParts menu = BuildMenu(canvas, timer, zoom);
 
     // Small, at the top left, clear of the counter, the settings and the joystick's middle.
-    RectTransform* buttonRect = AddRect(hud, "DebugButton", Vector2(0.0f, 1.0f), Vector2(20.0f, -20.0f), Vector2(90.0f, 84.0f));
+    RectTransform* buttonRect =
+        AddRect(hud, "DebugButton", Vector2(0.0f, 1.0f), Vector2(20.0f, -20.0f), Vector2(90.0f, 84.0f));
     Image* face = Paint(*buttonRect, Shape::Rounded, palette::pill, true);
     Label(*AddFill(*buttonRect->GetGameObject(), "Text"), "<b>DBG</b>", 28.0f, palette::soft);
     auto* button = buttonRect->GetGameObject()->AddComponent<engine::Button>();

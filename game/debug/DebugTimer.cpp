@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-void DebugTimer::Awake() { RegisterMethod("UpdateDisplay", [this] { UpdateDisplay(); }); }
+void DebugTimer::Awake() {
+    RegisterMethod("UpdateDisplay", [this] { UpdateDisplay(); });
+}
 
 void DebugTimer::Start() {
     if (!engine::Application::IsDevelopmentBuild()) {
@@ -23,13 +25,18 @@ void DebugTimer::Start() {
 
 void DebugTimer::UpdateDisplay() {
     const float current = engine::Time::GameTime() - _startedScaledTime;
-    if (timeText) timeText->SetText("Current: " + Format(current) + "\nTotal: " + Format(_totalTimeOffset + current));
+    if (timeText)
+        timeText->SetText("Current: " + Format(current) + "\nTotal: " + Format(_totalTimeOffset + current));
     engine::Prefs::SetFloat(PREFS_KEY, _totalTimeOffset + current);
 }
 
-void DebugTimer::Show() { ShowGraphics(true); }
+void DebugTimer::Show() {
+    ShowGraphics(true);
+}
 
-void DebugTimer::Hide() { ShowGraphics(false); }
+void DebugTimer::Hide() {
+    ShowGraphics(false);
+}
 
 void DebugTimer::ShowGraphics(bool shown) {
     if (overlay) overlay->SetEnabled(shown);

@@ -24,11 +24,14 @@
 #include "game/guests/Bed.h"
 #include "game/player/Player.h"
 #include "game/store/PermanentStore.h"
+#include "game/ui/UnitedStates.h"
 
 namespace {
 
 // The integer nearest to a slider's value.
-int Nearest(float value) { return static_cast<int>(std::lround(value)); }
+int Nearest(float value) {
+    return static_cast<int>(std::lround(value));
+}
 
 void SetCaption(engine::Text* text, const char* format, int value) {
     if (!text) return;
@@ -113,14 +116,14 @@ void Menu::Awake() {
                     });
     });
     attach(assistantMaxStockGradeSlider, [this](float v) {
-        ChangeGrade(v, MasterData::AssistantMaxStocksOfGrade(), assistantMaxStockLevelText, kAssistantMaxStock,
-                    [this](int g) {
+        ChangeGrade(v, MasterData::AssistantMaxStocksOfGrade(), assistantMaxStockLevelText,
+                    kAssistantMaxStock, [this](int g) {
                         if (_gameScript) _gameScript->UpdateAssistantMaxStockGrade(g);
                     });
     });
     attach(assistantStockTimeGradeSlider, [this](float v) {
-        ChangeGrade(v, MasterData::AssistantStockTimeOfGrade(), assistantStockTimeLevelText, kAssistantStockTime,
-                    [this](int g) {
+        ChangeGrade(v, MasterData::AssistantStockTimeOfGrade(), assistantStockTimeLevelText,
+                    kAssistantStockTime, [this](int g) {
                         if (_gameScript) _gameScript->UpdateAssistStockTimeGrade(g);
                     });
     });
@@ -142,7 +145,20 @@ void Menu::FindScripts() {
 
 void Menu::ShowCurrentValues() {
     Store::PermanentStore& store = *_store;
-    if (stageDropdown) stageDropdown->SetValueWithoutNotify(store.stageIndex);
+    if (stageDropdown) {
+        // The stages by number and the state each stands for, as the start panel names them.
+        if (static_cast<int>(stageDropdown->options.size()) != MasterData::TotalStageCount()) {
+            std::vector<std::string> names;
+            for (int stage = 0; stage < MasterData::TotalStageCount(); ++stage) {
+                const int state = std::clamp(stage, 0, UnitedStates::Count() - 1);
+                names.push_back(std::to_string(stage + 1) + "  " + UnitedStates::Get(state).name);
+            }
+            stageDropdown->options.clear();
+            stageDropdown->AddOptions(names);
+        }
+        stageDropdown->SetValueWithoutNotify(store.stageIndex);
+        stageDropdown->RefreshShownValue();
+    }
 
     const Store::PlayerState& player = *store.player;
     const Store::AssistantState* assistant = store.assistants.empty() ? nullptr : store.assistants[0].get();
@@ -186,7 +202,8 @@ void Menu::ShowCurrentValues() {
 
     // What is carried, as the item sliders read it.
     if (player.stock) {
-        if (item1Slider) item1Slider->SetValueWithoutNotify(static_cast<float>(player.stock->money) / kMaxMoney);
+        if (item1Slider)
+            item1Slider->SetValueWithoutNotify(static_cast<float>(player.stock->money) / kMaxMoney);
         engine::Slider* itemSliders[] = {item2Slider, item3Slider, item4Slider, item5Slider};
         const std::vector<ItemType>& types = ItemTypeExtension::FieldItemTypes();
         for (std::size_t i = 0; i < types.size() && i < std::size(itemSliders); ++i) {
@@ -288,7 +305,9 @@ void Menu::OnChangeShopStage(float value) {
 
 // --- the other controls ---
 
-bool Menu::IsOpen() const { return GetGameObject()->ActiveSelf(); }
+bool Menu::IsOpen() const {
+    return GetGameObject()->ActiveSelf();
+}
 
 void Menu::ToggleActive() {
     if (IsOpen()) {
@@ -318,7 +337,8 @@ void Menu::OnClickReloadStageButton() {
     if (!_store) FindScripts();
     Store::PermanentStore& store = *_store;
     const int last = MasterData::TotalStageCount() - 1;
-    store.stageIndex = std::clamp(stageDropdown ? stageDropdown->Value() : store.stageIndex, 0, std::max(0, last));
+    store.stageIndex =
+        std::clamp(stageDropdown ? stageDropdown->Value() : store.stageIndex, 0, std::max(0, last));
     store.stageIsInitialized = false;
     store.SaveNow();
     engine::Time::SetTimeScale(1.0f);

@@ -48,7 +48,8 @@ void ZoomCameraForRecording::Apply(float size, float yOffset) {
         mainVirtualCamera->lens.orthographicSize = size;
     }
     if (facilityVirtualCamera) {
-        facilityVirtualCamera->followOffset = _initialFacilityCameraOffset + engine::Vector3(0.0f, yOffset, 0.0f);
+        facilityVirtualCamera->followOffset =
+            _initialFacilityCameraOffset + engine::Vector3(0.0f, yOffset, 0.0f);
         facilityVirtualCamera->lens.orthographicSize = size;
     }
     if (mainCamera) mainCamera->orthographicSize = size;

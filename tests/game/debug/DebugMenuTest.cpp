@@ -38,19 +38,28 @@
 #include "game/debug/ZoomCameraForRecording.h"
 #include "game/guests/Bed.h"
 #include "game/player/Player.h"
+#include "game/publishing/AnalyticsWrapper.h"
 #include "game/sound/SE.h"
 #include "game/store/PermanentStore.h"
+#include "game/ui/PlayerStockPanel.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
+#include "tests/support/ServiceStandIns.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using engine::GameObject;
 
-Store::PermanentStore& Store() { return Store::PermanentStore::Instance(); }
-Store::PlayerState& PlayerState() { return *Store().player; }
-int FieldCount(int index) { return PlayerState().stock->fieldItems[static_cast<std::size_t>(index)]; }
+Store::PermanentStore& Store() {
+    return Store::PermanentStore::Instance();
+}
+Store::PlayerState& PlayerState() {
+    return *Store().player;
+}
+int FieldCount(int index) {
+    return PlayerState().stock->fieldItems[static_cast<std::size_t>(index)];
+}
 
 class DebugMenuTest : public test::ShippedStageTest {
 protected:
@@ -178,9 +187,12 @@ TEST_F(DebugMenuTest, OpeningShowsTheCurrentValuesAndChangesNothing) {
         {menu->playerMoveSpeedGradeSlider, menu->playerMooveSpeedLevelText, 1.0f, "Player Speed Lv: 2"},
         {menu->playerMaxStockGradeSlider, menu->playerMaxStockLevelText, 2.0f, "Player Max Stock Lv: 3"},
         {menu->playerStockTimeGradeSlider, menu->playerStockTimeLevelText, 0.0f, "Player StockTime Lv: 1"},
-        {menu->assistantMoveSpeedGradeSlider, menu->assistantMooveSpeedLevelText, 0.0f, "Assistant Speed Lv: 1"},
-        {menu->assistantMaxStockGradeSlider, menu->assistantMaxStockLevelText, 0.0f, "Assistant Max Stock Lv: 1"},
-        {menu->assistantStockTimeGradeSlider, menu->assistantStockTimeLevelText, 1.0f, "Assistant StockTime Lv: 2"},
+        {menu->assistantMoveSpeedGradeSlider, menu->assistantMooveSpeedLevelText, 0.0f,
+         "Assistant Speed Lv: 1"},
+        {menu->assistantMaxStockGradeSlider, menu->assistantMaxStockLevelText, 0.0f,
+         "Assistant Max Stock Lv: 1"},
+        {menu->assistantStockTimeGradeSlider, menu->assistantStockTimeLevelText, 1.0f,
+         "Assistant StockTime Lv: 2"},
         {menu->vipRateSlider, menu->vipRateText, 37.0f, "VIP Rate: 37"},
         {menu->shopStageSlider, menu->shopStageText, 0.0f, "ShopStage: 1"},
     };
@@ -276,8 +288,8 @@ TEST_F(DebugMenuTest, GradeSlidersApplyToTheCharacterAndEveryAssistant) {
          everyAssistant(&Assistant::MoveSpeedGrade)},
         {&Menu::assistantMaxStockGradeSlider, &Menu::assistantMaxStockLevelText, "Assistant Max Stock Lv: 2",
          everyAssistant(&Assistant::MaxStockGrade)},
-        {&Menu::assistantStockTimeGradeSlider, &Menu::assistantStockTimeLevelText, "Assistant StockTime Lv: 2",
-         everyAssistant(&Assistant::StockTimeGrade)},
+        {&Menu::assistantStockTimeGradeSlider, &Menu::assistantStockTimeLevelText,
+         "Assistant StockTime Lv: 2", everyAssistant(&Assistant::StockTimeGrade)},
     };
     for (const Case& c : cases) {
         (menu->*c.slider)->SetValue(1.0f);
@@ -317,6 +329,9 @@ TEST_F(DebugMenuTest, TheShopStageSliderSetsTheShopsStageLimit) {
 // The stage switch loads the chosen stage afresh; the stage left is not cleared: no clear
 // token, no completion, no clear sound, and the game runs at normal speed again.
 TEST_F(DebugMenuTest, TheStageSwitchLoadsTheChosenStageWithoutClearingTheOneLeft) {
+    // The analytics stand-in writes the stage's reports to the event log.
+    test::StartServiceStandInsQuietly();
+    AnalyticsWrapper::Initialize();
     Load();
     Open();
     ShowPage("TabStage");
@@ -376,7 +391,8 @@ TEST_F(DebugMenuTest, ThePlayTimerCountsGameTimeAndKeepsItsTotal) {
     EXPECT_FALSE(timer->overlay->Enabled());
     EXPECT_FALSE(timer->timeText->Enabled());
     RunFrames(660, 0.1);
-    EXPECT_NE(timer->timeText->GetText().find("Current: 0:01:0"), std::string::npos) << timer->timeText->GetText();
+    EXPECT_NE(timer->timeText->GetText().find("Current: 0:01:0"), std::string::npos)
+        << timer->timeText->GetText();
     const float total = engine::Prefs::GetFloat(DebugTimer::PREFS_KEY);
     EXPECT_NEAR(total, 66.0f, 0.3f);
 

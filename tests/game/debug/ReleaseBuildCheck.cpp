@@ -12,7 +12,8 @@
 #include "scene/DebugTools.h"
 #include "tests/support/EngineTest.h"
 
-static_assert(!engine::Application::IsDevelopmentBuild(), "this program is built without the development flag");
+static_assert(!engine::Application::IsDevelopmentBuild(),
+              "this program is built without the development flag");
 
 namespace {
 
