@@ -337,6 +337,9 @@ void BuildDebugTools(GameObject& canvas, engine::VirtualCamera* mainRig,
     RectTransform* hudRect = AddFill(canvas, "DebugSafeArea");
     hudRect->GetGameObject()->AddComponent<UISafeArea>();
     GameObject& hud = *hudRect->GetGameObject();
+    // Just over the HUD, under the stage's panels, which cover it while they are open.
+    if (engine::Transform* hudArea = canvas.GetTransform()->Find("SafeArea"))
+        hudRect->GetTransform()->SetSiblingIndex(hudArea->GetSiblingIndex() + 1);
     DebugTimer* timer = BuildTimer(hud);
 
     GameObject* cameraObject = GameObject::FindWithTag(engine::Camera::kMainCameraTag);
