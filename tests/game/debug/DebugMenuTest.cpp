@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/EventLogReader.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceInput.h"
@@ -42,6 +43,7 @@
 #include "game/sound/SE.h"
 #include "game/store/PermanentStore.h"
 #include "game/ui/PlayerStockPanel.h"
+#include "scene/DebugTools.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
 #include "tests/support/ServiceStandIns.h"
@@ -314,6 +316,28 @@ TEST_F(DebugMenuTest, TheVipRateDecidesEveryDirtiedBedsDraw) {
             EXPECT_EQ(bed->IsVip(), rate == 100) << "bed " << bed->Index() << " at " << rate;
         }
     }
+}
+
+// Without beds (here, without a stage at all) the VIP slider shows the stage's own rate from the
+// tables, and moving it changes nothing and breaks nothing.
+TEST_F(DebugMenuTest, WithoutBedsTheVipSliderShowsTheStagesRateAndChangesNothing) {
+    MasterData::Load();
+    engine->RegisterScene("ToolsOnly", [] {
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        scene::BuildDebugTools(*canvas, nullptr, nullptr);
+    });
+    engine->LoadScene("ToolsOnly");
+    RunFrames(2);
+    menu = GameObject::Find("DebugButton")->GetComponent<DebugButton>()->menu;
+    menu->ToggleActive();
+    RunFrames(1);
+    const float rate = static_cast<float>(MasterData::VipRateOfStage()[0]);
+    EXPECT_FLOAT_EQ(menu->vipRateSlider->Value(), rate);
+    EXPECT_EQ(TextOf(menu->vipRateText), "VIP Rate: " + std::to_string(static_cast<int>(rate)));
+    menu->vipRateSlider->SetValue(50.0f);
+    EXPECT_EQ(TextOf(menu->vipRateText), "VIP Rate: 50");
+    EXPECT_TRUE(menu->IsOpen());
 }
 
 // The shop's stage limit, one-based in the record and the caption.
