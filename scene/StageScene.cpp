@@ -60,6 +60,7 @@
 #include "game/ui/PlayerStockPanel.h"
 #include "game/ui/UISafeArea.h"
 #include "scene/CharacterLook.h"
+#include "scene/DebugTools.h"
 #include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
 #include "scene/StageLooks.h"
@@ -598,6 +599,7 @@ struct Interface {
     PlayerStockPanel* stockPanel;
     GameShopPanel* gameShopPanel;
     Joystick* joystick;
+    GameObject* canvas;
 };
 
 // The drag joystick: a ring and a knob on a rectangle that spans the screen, hidden until a
@@ -638,6 +640,7 @@ Interface BuildInterface(Game& game) {
     scaler->matchWidthOrHeight = 0.5f;
 
     Interface ui{};
+    ui.canvas = canvasObject;
     // The HUD keeps clear of notches, the home bar and the banner.
     engine::RectTransform* safeRect =
         AddRect(*canvasObject, "SafeArea", Vector2(0.0f), Vector2(1.0f), Vector2(0.0f), Vector2(0.0f));
@@ -909,6 +912,8 @@ void BuildStageScene() {
     player->GetComponent<PlayerMove>()->joystick = ui.joystick;
     BuildFrontYard(*looks);
     BuildTutorial(*looks, ui, *cashier);
+    // Development builds only: the debug menu's button over the HUD, the play timer, the zoom.
+    BuildDebugTools(*ui.canvas, cameras.main, cameras.facilityFocus);
     // Layers 10 and 11 are the character's; the stream's rails let only the bridge layer pass.
     engine::Physics::IgnoreLayerCollision(PlayerMove::BridgeLayer, kBankRailLayer);
 

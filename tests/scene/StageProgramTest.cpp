@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/storage/Prefs.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempFolder.h"
@@ -76,7 +77,11 @@ TEST_F(StageProgramTest, AHeadlessRunSetsTheFirstStageUpAndSavesTheProgress) {
     EXPECT_TRUE(Contains(record, R"("stock":{"money":0,"fieldItems":[0,0,0,0]})")) << record;
 
     const ProgramRun keys = RunProgram("--list-prefs --data-dir '" + data.string() + "'");
-    EXPECT_EQ(keys.output, "PermanentStore\n") << "a fresh run stores no settings";
+    // A development build's play timer keeps its total of every run; nothing else is stored.
+    const std::string stored = engine::Application::IsDevelopmentBuild()
+                                   ? "DebugTimer__TotalTime\nPermanentStore\n"
+                                   : "PermanentStore\n";
+    EXPECT_EQ(keys.output, stored) << "a fresh run stores no settings";
 }
 
 TEST_F(StageProgramTest, ASecondRunResumesWithTheMoneyAndWithoutTheCarriedItems) {
