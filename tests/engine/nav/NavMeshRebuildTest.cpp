@@ -21,7 +21,7 @@ using engine::NavMeshPathStatus;
 using engine::NavMeshSource;
 using engine::Vector3;
 
-bool OnMesh(const Vector3& point) {
+bool OnRebuiltMesh(const Vector3& point) {
     engine::NavMeshHit hit;
     return NavMesh::SamplePosition(point, 0.1f, hit);
 }
@@ -43,8 +43,8 @@ TEST_F(NavMeshRebuildTest, ASceneIsBuiltInTheFrameThatLoadsItAsItsObjectsStarted
     // No agent asked for it: the scene's set-up built it, with what its Starts did.
     EXPECT_TRUE(NavMesh::IsBuilt());
     EXPECT_FALSE(NavMesh::IsOutOfDate());
-    EXPECT_TRUE(OnMesh({-6, 0, 0}));
-    EXPECT_TRUE(OnMesh({6, 0, 0}));
+    EXPECT_TRUE(OnRebuiltMesh({-6, 0, 0}));
+    EXPECT_TRUE(OnRebuiltMesh({6, 0, 0}));
 }
 
 TEST_F(NavMeshRebuildTest, ASceneWithoutFloorBuildsNothingAndLogsNothing) {
@@ -74,15 +74,15 @@ TEST_F(NavMeshRebuildTest, TheOldMeshServesUntilTheRebuiltOneTakesOverAtTheFixed
         EXPECT_TRUE(engine::NavMeshSystem::Get().IsRebuilding());
         for (int frame = 1; frame < frames; ++frame) {
             EXPECT_TRUE(NavMesh::IsOutOfDate()) << "frame " << frame;
-            EXPECT_FALSE(OnMesh({20, 0, 0})) << "frame " << frame;
-            EXPECT_TRUE(OnMesh({0, 0, 0})) << "frame " << frame;
+            EXPECT_FALSE(OnRebuiltMesh({20, 0, 0})) << "frame " << frame;
+            EXPECT_TRUE(OnRebuiltMesh({0, 0, 0})) << "frame " << frame;
             RunFrames(1);
         }
         EXPECT_TRUE(NavMesh::IsOutOfDate());
         RunFrames(1);  // taken over as this frame began
         EXPECT_FALSE(NavMesh::IsOutOfDate());
-        EXPECT_TRUE(OnMesh({20, 0, 0}));
-        EXPECT_TRUE(OnMesh({0, 0, 0}));
+        EXPECT_TRUE(OnRebuiltMesh({20, 0, 0}));
+        EXPECT_TRUE(OnRebuiltMesh({0, 0, 0}));
     }
 }
 
@@ -101,11 +101,11 @@ TEST_F(NavMeshRebuildTest, AChangeDuringARebuildIsBuiltAfterIt) {
     RunFrames(2);
     south->GetGameObject()->SetActive(true);  // while the north's rebuild runs
     RunFrames(3);
-    EXPECT_TRUE(OnMesh({0, 0, 20}));
-    EXPECT_FALSE(OnMesh({0, 0, -20}));
+    EXPECT_TRUE(OnRebuiltMesh({0, 0, 20}));
+    EXPECT_FALSE(OnRebuiltMesh({0, 0, -20}));
     EXPECT_TRUE(NavMesh::IsOutOfDate());
     RunFrames(5);
-    EXPECT_TRUE(OnMesh({0, 0, -20}));
+    EXPECT_TRUE(OnRebuiltMesh({0, 0, -20}));
     EXPECT_FALSE(NavMesh::IsOutOfDate());
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 // A tenth of a scaling per frame.
-constexpr double kStep = SmoothScaler::kScaleSeconds / 10.0;
+constexpr double kScalerStep = SmoothScaler::kScaleSeconds / 10.0;
 
 float InOutSine(float t) {
     return -(std::cos(std::numbers::pi_v<float> * t) - 1.0f) / 2.0f;
@@ -34,15 +34,15 @@ protected:
 TEST_F(SmoothScalerTest, EasesToTheRatioOfUnitScaleInItsTime) {
     scaler->GetTransform()->SetLocalScale(engine::Vector3(3.0f));  // the ratio is of unit scale, not of this
     scaler->ScaleTo(2.0f);
-    RunFrames(3, kStep);
+    RunFrames(3, kScalerStep);
     EXPECT_NEAR(Scale(), 3.0f - InOutSine(0.3f), 1e-4f);
-    RunFrames(7, kStep);
+    RunFrames(7, kScalerStep);
     EXPECT_EQ(scaler->GetTransform()->LocalScale(), engine::Vector3(2.0f));
 }
 
 TEST_F(SmoothScalerTest, ASecondCallReplacesTheFirstAndRunsItsFullTimeFromTheCurrentScale) {
     scaler->ScaleTo(2.0f);
-    RunFrames(5, kStep);
+    RunFrames(5, kScalerStep);
     ASSERT_NEAR(Scale(), 1.5f, 1e-4f);
 
     scaler->ScaleTo(0.5f);
@@ -59,7 +59,7 @@ TEST_F(SmoothScalerTest, ASecondCallReplacesTheFirstAndRunsItsFullTimeFromTheCur
     };
     int run = 0;
     for (const Case& c : cases) {
-        RunFrames(c.frames - run, kStep);
+        RunFrames(c.frames - run, kScalerStep);
         run = c.frames;
         EXPECT_NEAR(Scale(), c.scale, 1e-4f) << "after " << c.frames << " frames";
     }
@@ -67,11 +67,11 @@ TEST_F(SmoothScalerTest, ASecondCallReplacesTheFirstAndRunsItsFullTimeFromTheCur
 
 TEST_F(SmoothScalerTest, TheTweenDiesWithTheObject) {
     scaler->ScaleTo(2.0f);
-    RunFrames(2, kStep);
+    RunFrames(2, kScalerStep);
     engine::Transform* transform = scaler->GetTransform();
     ASSERT_TRUE(engine::Tweens::IsTweening(transform));
     engine::Destroy(scaler->GetGameObject());
-    RunFrames(1, kStep);
+    RunFrames(1, kScalerStep);
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
 }
 
