@@ -97,7 +97,7 @@ public:
 
 // Which entries of a list are switched on, as their indices.
 template <class T>
-std::vector<int> ShownOf(const std::vector<T*>& elements) {
+std::vector<int> ShownIndices(const std::vector<T*>& elements) {
     std::vector<int> shown;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (elements[i]->GetGameObject()->ActiveSelf()) shown.push_back(static_cast<int>(i));
@@ -414,7 +414,7 @@ TEST_F(FactoryTest, TheBalloonsShowFractionsAndGrowWhileTheCharacterStandsAtARec
     };
     BuildMill();
     const auto& balloons = controller->sourceCountBalloons;
-    EXPECT_EQ(ShownOf(balloons), (std::vector<int>{0, 1})) << "the third has no kind";
+    EXPECT_EQ(ShownIndices(balloons), (std::vector<int>{0, 1})) << "the third has no kind";
     EXPECT_EQ(BalloonText(0), "1,000/1,200");
     EXPECT_EQ(BalloonText(1), "2/2");
     auto scales = [&] {
@@ -449,8 +449,8 @@ TEST_F(FactoryTest, TheFactorysAreaShowsTheMillItBuildsAndRaises) {
     Run(0.2);
     EXPECT_FALSE(mill->IsUnlocked());
     ASSERT_TRUE(balloon->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(ShownOf(balloon->balloonsForFacility), std::vector<int>{0});
-    EXPECT_EQ(ShownOf(balloon->iconsMillByGrade), std::vector<int>{0});
+    EXPECT_EQ(ShownIndices(balloon->balloonsForFacility), std::vector<int>{0});
+    EXPECT_EQ(ShownIndices(balloon->iconsMillByGrade), std::vector<int>{0});
     EXPECT_EQ(balloon->itemCountRows[0]->countText->GetText(), "100");
 
     GiveMoney(100);
@@ -458,8 +458,8 @@ TEST_F(FactoryTest, TheFactorysAreaShowsTheMillItBuildsAndRaises) {
     Run(1.5);
     EXPECT_EQ(mill->gradeUps, std::vector<int>{1});
     EXPECT_TRUE(mill->IsUnlocked());
-    EXPECT_EQ(ShownOf(balloon->iconsMillByGrade), std::vector<int>{1});
-    EXPECT_EQ(ShownOf(balloon->iconsDonutsFactoryByGrade), std::vector<int>{});
+    EXPECT_EQ(ShownIndices(balloon->iconsMillByGrade), std::vector<int>{1});
+    EXPECT_EQ(ShownIndices(balloon->iconsDonutsFactoryByGrade), std::vector<int>{});
     EXPECT_EQ(balloon->itemCountRows[0]->countText->GetText(), "200");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
@@ -488,17 +488,17 @@ TEST_F(FactoryTest, EachFactoryStepShowsItsFacilitysIconForItsLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.target)) + " level " + std::to_string(c.level));
         balloon->Show(c.target, c.level, {{ItemType::Money, 40}});
-        EXPECT_EQ(ShownOf(balloon->iconsMillByGrade), c.mills);
-        EXPECT_EQ(ShownOf(balloon->iconsDonutsFactoryByGrade), c.donutsFactories);
-        EXPECT_EQ(ShownOf(balloon->iconDonuts), c.donuts);
-        EXPECT_EQ(ShownOf(balloon->balloonsForFacility), std::vector<int>{0});
+        EXPECT_EQ(ShownIndices(balloon->iconsMillByGrade), c.mills);
+        EXPECT_EQ(ShownIndices(balloon->iconsDonutsFactoryByGrade), c.donutsFactories);
+        EXPECT_EQ(ShownIndices(balloon->iconDonuts), c.donuts);
+        EXPECT_EQ(ShownIndices(balloon->balloonsForFacility), std::vector<int>{0});
         EXPECT_EQ(balloon->itemCountRows[0]->countText->GetText(), "40");
-        EXPECT_EQ(ShownOf(balloon->iconRequiredPlayerGrades), std::vector<int>{});
+        EXPECT_EQ(ShownIndices(balloon->iconRequiredPlayerGrades), std::vector<int>{});
     }
     // A step of another kind takes the icons down.
     balloon->Show(GT::SelfGrade, 1, {{ItemType::Money, 40}});
-    EXPECT_EQ(ShownOf(balloon->iconsDonutsFactoryByGrade), std::vector<int>{});
-    EXPECT_EQ(ShownOf(balloon->iconDonuts), std::vector<int>{});
+    EXPECT_EQ(ShownIndices(balloon->iconsDonutsFactoryByGrade), std::vector<int>{});
+    EXPECT_EQ(ShownIndices(balloon->iconDonuts), std::vector<int>{});
 }
 
 TEST_F(FactoryTest, TheMillModelSteersItsTurningAnimationAndHoldsItsShake) {
