@@ -339,7 +339,7 @@ void BuildAddMoneyEffect(GameObject& root) {
     root.AddComponent<AddMoneyEffect>()->moneyText = text;
     // Turned to the screen like the balloons, so the tilted camera does not squash it.
     root.AddComponent<LookAtMainCamera>();
-    // It rises and fades over 100 frames, then gives itself back to the effect pool.
+    // It rises and fades over 1 2/3 s, then gives itself back to the effect pool.
     root.AddComponent<SelfInactiveTimer>()->destroyTime = 1.8f;
 }
 

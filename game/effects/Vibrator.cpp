@@ -14,6 +14,11 @@ void Vibrator::OnEnable() {
     const engine::Vector3 swing = direction * (distance / 2.0f);
     _vibrationTween.Kill();
     engine::Transform* transform = GetTransform();
+    // An endless loop of zero-length moves would never let the frame go on: no time, no shake.
+    if (!(interval > 0.0f)) {
+        transform->SetLocalPosition(_initialPosition);
+        return;
+    }
     _vibrationTween =
         engine::Tweens::NewSequence()
             .Append(engine::Tweens::LocalMove(transform, _initialPosition + swing, interval / 2.0f)
