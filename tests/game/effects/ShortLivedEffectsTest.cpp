@@ -11,9 +11,13 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/effects/DissolveGhost.h"
 #include "game/effects/DissolveScript.h"
 #include "game/effects/EffectRandom.h"
 #include "game/effects/ItemRotate.h"
@@ -142,6 +146,91 @@ TEST_F(DissolveScriptTest, ALaunchBeforeTheFirstFrameIsNotUndoneByTheStart) {
     EXPECT_TRUE(sparks->IsPlaying());
     RunFrames(5, kStep);
     ExpectAll(*dissolve, 0.5f, 1e-4f, "half way after a quarter second");
+}
+
+// --- the melting copy a leaving guest leaves behind ---
+
+class DissolveGhostTest : public test::EngineTest {
+protected:
+    // A guest in its pool: a body and a hat on show, a hidden prop, at a place of its own.
+    GameObject* MakeGuest() {
+        engine::ConstructionScope building;
+        GameObject* pool = GameObject::Create("CustomerPool");
+        GameObject* guest = Child(*pool, "Customer1(Clone)");
+        guest->GetTransform()->SetPosition(Vector3(3.0f, 0.0f, -2.0f));
+        GameObject* body = Child(*guest, "Body");
+        body->GetTransform()->SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f));
+        body->GetTransform()->SetLocalScale(Vector3(0.5f, 2.0f, 0.5f));
+        for (GameObject* part : {body, Child(*guest, "Hat"), Child(*guest, "Umbrella")}) {
+            part->AddComponent<engine::MeshFilter>(mesh);
+            part->AddComponent<engine::MeshRenderer>(skin);
+        }
+        guest->GetTransform()->Find("Umbrella")->GetGameObject()->SetActive(false);
+        guest->AddComponent<DissolveGhost>()->dissolveTime = 0.4f;
+        return guest;
+    }
+    static std::vector<GameObject*> Ghosts() {
+        std::vector<GameObject*> ghosts;
+        for (GameObject* object : engine::Engine::Current().AllObjects()) {
+            if (object->Name() == "Customer1(Clone) Ghost") ghosts.push_back(object);
+        }
+        return ghosts;
+    }
+
+    std::shared_ptr<engine::Mesh> mesh = std::make_shared<engine::Mesh>("Box");
+    std::shared_ptr<engine::Material> skin = std::make_shared<engine::Material>("Lit", "GuestSkin");
+};
+
+TEST_F(DissolveGhostTest, ALeavingGuestLeavesAMeltingCopyOfWhatWasOnShowThatEndsItself) {
+    GameObject* guest = MakeGuest();
+    RunFrames(3, kStep);
+    ASSERT_TRUE(Ghosts().empty());
+
+    guest->SetActive(false);
+    EXPECT_FALSE(guest->ActiveSelf()) << "the guest itself is off at once, as the rules have it";
+    const std::vector<GameObject*> ghosts = Ghosts();
+    ASSERT_EQ(ghosts.size(), 1u);
+    engine::Ref<GameObject> ghost(ghosts[0]);
+    EXPECT_EQ(ghost->GetTransform()->Parent(), nullptr) << "not in the pool";
+    const auto parts = ghost->GetComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_EQ(parts.size(), 2u) << "the body and the hat, not the hidden umbrella";
+    const engine::Transform* body = parts[0]->GetTransform();
+    EXPECT_NEAR(glm::length(body->Position() - Vector3(3.0f, 1.0f, -2.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(body->LossyScale() - Vector3(0.5f, 2.0f, 0.5f)), 0.0f, 1e-5f);
+    EXPECT_EQ(parts[0]->GetComponent<engine::MeshFilter>()->sharedMesh, mesh);
+    EXPECT_EQ(ghost->GetComponentsInChildren<engine::Collider>().size(), 0u) << "a look, nothing to touch";
+
+    auto* dissolve = ghost->GetComponent<DissolveScript>();
+    ASSERT_NE(dissolve, nullptr);
+    RunFrames(4, kStep);
+    EXPECT_NEAR(parts[0]->GetMaterial()->GetFloat(DissolveScript::kDissolveProperty), 0.5f, 1e-4f);
+    EXPECT_FALSE(skin->HasFloat(DissolveScript::kDissolveProperty)) << "the guest's own look is untouched";
+    RunFrames(6, kStep);
+    EXPECT_FALSE(ghost) << "gone soon after it has melted";
+
+    // Back from the pool and away again: a ghost each time.
+    guest->SetActive(true);
+    RunFrames(2, kStep);
+    guest->SetActive(false);
+    EXPECT_EQ(Ghosts().size(), 1u);
+}
+
+TEST_F(DissolveGhostTest, NoCopyWhenThePoolFillsTheStageUnloadsOrAParentGoesOff) {
+    // Made and put straight into the pool, before it ever played.
+    GameObject* fresh = MakeGuest();
+    fresh->SetActive(false);
+    RunFrames(2, kStep);
+    EXPECT_TRUE(Ghosts().empty()) << "filling the pool";
+
+    GameObject* guest = MakeGuest();
+    RunFrames(2, kStep);
+    guest->GetTransform()->Parent()->GetGameObject()->SetActive(false);
+    EXPECT_TRUE(Ghosts().empty()) << "the pool switched off";
+    guest->GetTransform()->Parent()->GetGameObject()->SetActive(true);
+    RunFrames(1, kStep);
+    engine::Destroy(guest->GetTransform()->Parent()->GetGameObject());
+    RunFrames(1, kStep);
+    EXPECT_TRUE(Ghosts().empty()) << "destroyed with the stage";
 }
 
 // --- the timer that ends a one-off ---
@@ -306,7 +395,7 @@ protected:
 
 TEST_F(RealMowingEffectTest, EachPieceFliesToTheBackpackAndIsGoneOnArrival) {
     RealMowingEffect* mower = MakeMower();
-    RunFrames(1, kStep);
+    Run(0.02);
     engine::Random::InitState(41);
     const Vector3 cut = test::kPlayerStart + Vector3(2.5f, 0.0f, 1.0f);
 
@@ -335,12 +424,12 @@ TEST_F(RealMowingEffectTest, EachPieceFliesToTheBackpackAndIsGoneOnArrival) {
     EXPECT_EQ(engine::Random::Value(), drawnAfter) << "the pieces' headings are not the game's draws";
 
     const float startGap = glm::length(cut - Backpack());
-    RunFrames(2, kStep);
+    Run(0.1);
     for (const auto& piece : pieces) {
         ASSERT_TRUE(piece) << "still on its way";
         EXPECT_LT(glm::length(piece->GetTransform()->Position() - Backpack()), startGap);
     }
-    RunFrames(3, kStep);
+    Run(0.14);  // the flight takes 0.2 s
     for (const auto& piece : pieces) EXPECT_FALSE(piece) << "destroyed on arrival, not pooled";
     EXPECT_EQ(GameObject::Find("Ear(Clone)"), nullptr);
 }

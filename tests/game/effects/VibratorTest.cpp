@@ -92,6 +92,10 @@ TEST_F(VibratorTest, SwingsEachWayHalfTheDistanceOncePerIntervalAlongItsLine) {
             most = std::max(most, std::abs(Along(offset, turned)));
         }
         EXPECT_NEAR(most, half, 1e-4f) << "never further than half the distance";
+        // Each round sets off from where the last one ended: no jump back to the middle.
+        for (std::size_t i = 1; i < offsets.size(); ++i) {
+            EXPECT_LT(glm::length(offsets[i] - offsets[i - 1]), c.distance / 4.0f) << "a jump at tick " << i;
+        }
         engine::Destroy(box->GetTransform()->Parent()->GetGameObject());
         RunFrames(1, kTick);
     }
