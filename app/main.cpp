@@ -35,6 +35,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/InterfaceInput.h"
 #include "engine/ui/draw/InterfaceDrawer.h"
+#include "game/effects/EffectRandom.h"
 #include "scene/Scenes.h"
 #include "scene/Showcase.h"
 
@@ -139,6 +140,8 @@ bool PrepareEngine(engine::Engine& engine, const app::Options& options) {
     engine::ConnectInterfaceToInput(engine);
     engine::InterfaceDrawer::Get();
     if (options.autoplay) app::Autoplay::Add(engine, options.seed.value_or(1));
+    // The looks draw from a generator of their own, seeded like the game's.
+    EffectRandom::InitState(options.seed.value_or(1));
     scene::RegisterScenes(engine);
     scene::RegisterShowcase(engine);
     const std::string sceneName = options.scene.empty() ? std::string(scene::kStageScene) : options.scene;

@@ -42,6 +42,7 @@
 #include "game/economy/FieldSet.h"
 #include "game/economy/SalesGoalBalloon.h"
 #include "game/effects/Bobbing.h"
+#include "game/effects/RandomRota.h"
 #include "game/guests/CustomerMove.h"
 #include "game/player/Climb.h"
 #include "game/player/HumanAnimation.h"
@@ -267,26 +268,30 @@ Cashier* BuildCashier(const StageLooks& looks, std::vector<engine::Renderer*>& c
 }
 
 // The display look of one field item on its shelf, from the unit shapes.
+// The three on a shelf stand in a row, each put down its own way.
 void AddShelfItem(GameObject& shelf, const StageLooks& looks, int fieldItemIndex, const Vector3& at) {
     const auto& material = looks.fieldItems[static_cast<std::size_t>(fieldItemIndex)];
     const std::string name = "Display";
+    GameObject* display = nullptr;
     switch (fieldItemIndex) {
         case 0:
-            AddPart(shelf, name, looks.roundedCube, material, at + Vector3(0.0f, 0.08f, 0.0f),
-                    Vector3(0.42f, 0.16f, 0.56f));
+            display = AddPart(shelf, name, looks.roundedCube, material, at + Vector3(0.0f, 0.08f, 0.0f),
+                              Vector3(0.42f, 0.16f, 0.56f));
             break;
         case 1:
-            AddPart(shelf, name, looks.cylinder, material, at + Vector3(0.0f, 0.15f, 0.0f),
-                    Vector3(0.32f, 0.3f, 0.32f));
+            display = AddPart(shelf, name, looks.cylinder, material, at + Vector3(0.0f, 0.15f, 0.0f),
+                              Vector3(0.32f, 0.3f, 0.32f));
             break;
         case 2:
-            AddPart(shelf, name, looks.sphere, material, at + Vector3(0.0f, 0.17f, 0.0f), Vector3(0.34f));
+            display =
+                AddPart(shelf, name, looks.sphere, material, at + Vector3(0.0f, 0.17f, 0.0f), Vector3(0.34f));
             break;
         default:
-            AddPart(shelf, name, looks.capsule, material, at + Vector3(0.0f, 0.22f, 0.0f),
-                    Vector3(0.24f, 0.22f, 0.24f));
+            display = AddPart(shelf, name, looks.capsule, material, at + Vector3(0.0f, 0.22f, 0.0f),
+                              Vector3(0.24f, 0.22f, 0.24f));
             break;
     }
+    display->AddComponent<RandomRota>();
 }
 
 std::vector<GameObject*> BuildItemServers(const StageLooks& looks) {

@@ -31,7 +31,10 @@
 #include "game/economy/ContributionArea.h"
 #include "game/economy/FieldSet.h"
 #include "game/economy/OpenConditionController.h"
+#include "game/effects/DissolveGhost.h"
+#include "game/effects/ItemRotate.h"
 #include "game/effects/SelfInactiveTimer.h"
+#include "game/effects/Vibrator.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/guests/WantedItemBalloon.h"
@@ -243,6 +246,8 @@ engine::Template ItemTemplate(const std::string& name, ItemType itemType, const 
         AddPart(root, "Model", shape.body, looks->fieldItems[index], Vector3(0.0f, shape.height / 2.0f, 0.0f),
                 Vector3(1.0f));
         AddPart(root, "Detail", shape.detail, looks->fieldItemDetail, shape.detailPosition, Vector3(1.0f));
+        // Used up (on a bed, in the bin, sold), it melts away where it was.
+        root.AddComponent<DissolveGhost>();
     });
 }
 
@@ -257,6 +262,8 @@ engine::Template CustomerTemplate(const std::string& name, const Looks& looks,
         collider->SetHeight(1.7f);
         collider->SetCenter(Vector3(0.0f, 0.85f, 0.0f));
         CharacterLook::Build(root, *looks, scheme);
+        // Leaving, the guest melts away instead of blinking out.
+        root.AddComponent<DissolveGhost>();
     });
 }
 
@@ -339,7 +346,7 @@ void BuildAddMoneyEffect(GameObject& root) {
     root.AddComponent<AddMoneyEffect>()->moneyText = text;
     // Turned to the screen like the balloons, so the tilted camera does not squash it.
     root.AddComponent<LookAtMainCamera>();
-    // It rises and fades over 100 frames, then gives itself back to the effect pool.
+    // It rises and fades over 1 2/3 s, then gives itself back to the effect pool.
     root.AddComponent<SelfInactiveTimer>()->destroyTime = 1.8f;
 }
 
@@ -398,6 +405,10 @@ WantedItemBalloon* AddWantedItemBalloon(GameObject& bedObject, const StageLooks&
     AddPart(*balloon, "Point", looks.cube, looks.cueBalloon, Vector3(0.0f, -0.6f, 0.1f),
             Vector3(0.3f, 0.3f, 0.04f), Vector3(0.0f, 0.0f, 45.0f));
     GameObject* holder = AddChild(*balloon, "WantedItemBalloon", Vector3(0.0f, 0.0f, -0.3f));
+    // The wanted item trembles in its balloon while the bed waits: the bed takes nothing else.
+    auto* tremble = holder->AddComponent<Vibrator>();
+    tremble->interval = 0.5f;
+    tremble->distance = 0.1f;
     for (std::size_t i = 0; i < looks.fieldItemShapes.size(); ++i) {
         const StageLooks::FieldItemShape& shape = looks.fieldItemShapes[i];
         const Vector3 size = shape.body->GetBounds().Size();
@@ -426,7 +437,7 @@ StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& loo
         BuildCentralAssistant(root, *looks, characters->assistant);
     });
 
-    // Pooled by the hundred: each look is one mesh of its own size, so a copy is three objects.
+    // Pooled by the hundred: each look is one mesh of its own size, so a copy is four objects.
     auto moneyBody = PrimitiveMesh::RoundedBox(Vector3(0.5f, 0.2f, 0.32f), 0.03f, 1);
     auto moneyBand = PrimitiveMesh::Cube(Vector3(0.12f, 0.22f, 0.34f));
     t.moneyPackage = engine::Template("MoneyPackage", [looks, moneyBody, moneyBand](GameObject& root) {
@@ -436,8 +447,11 @@ StageTemplates StageTemplates::Make(const std::shared_ptr<const StageLooks>& loo
         collectable->putCount = 1;
         collectable->isPickUp = true;
         AddTriggerBox(root, Vector3(0.7f, 0.5f, 0.6f), Vector3(0.0f, 0.2f, 0.0f));
-        AddPart(root, "Model", moneyBody, looks->money, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
-        AddPart(root, "Band", moneyBand, looks->moneyBand, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
+        // The look turns slowly on the spot to catch the eye; the pick-up volume keeps still.
+        GameObject* spin = AddChild(root, "Spin", Vector3(0.0f));
+        spin->AddComponent<ItemRotate>()->rotateVector3 = Vector3(0.0f, 90.0f, 0.0f);
+        AddPart(*spin, "Model", moneyBody, looks->money, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
+        AddPart(*spin, "Band", moneyBand, looks->moneyBand, Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f));
     });
 
     // The four field items, told apart by shape and colour (StageLooks::fieldItemShapes).

@@ -1,31 +1,50 @@
 #include "game/effects/Vibrator.h"
 
+#include <cmath>
+
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tweens.h"
+
+namespace {
+
+float InOutSine(float t) {
+    return -(std::cos(3.14159265358979f * t) - 1.0f) / 2.0f;
+}
+
+}  // namespace
 
 void Vibrator::Awake() {
     _initialPosition = GetTransform()->LocalPosition();
 }
 
 void Vibrator::OnEnable() {
-    const engine::Vector3 direction =
-        engine::AngleAxis(moveAngleOffset - 20.0f, engine::Vector3(0.0f, 1.0f, 0.0f)) *
-        engine::Vector3(1.0f, 0.0f, 0.0f);
-    const engine::Vector3 swing = direction * (distance / 2.0f);
-    _vibrationTween.Kill();
-    engine::Transform* transform = GetTransform();
-    _vibrationTween =
-        engine::Tweens::NewSequence()
-            .Append(engine::Tweens::LocalMove(transform, _initialPosition + swing, interval / 2.0f)
-                        .SetEase(engine::Ease::InOutSine))
-            .Append(engine::Tweens::LocalMove(transform, _initialPosition - swing, interval / 2.0f)
-                        .SetEase(engine::Ease::InOutSine))
-            .SetLoops(-1, engine::LoopType::Restart)
-            .SetLink(GetGameObject())
-            .Play();
+    _direction = engine::AngleAxis(moveAngleOffset - 20.0f, engine::Vector3(0.0f, 1.0f, 0.0f)) *
+                 engine::Vector3(1.0f, 0.0f, 0.0f);
+    _shakeTime = 0.0f;
+    GetTransform()->SetLocalPosition(_initialPosition);
 }
 
 void Vibrator::OnDisable() {
-    _vibrationTween.Kill();
     GetTransform()->SetLocalPosition(_initialPosition);
+}
+
+// Driven by the frame rather than by a looping tween sequence: a sequence starts every round
+// again from the values it first began with, which would snap the object back to the middle
+// once an interval.
+float Vibrator::Swing(float time) const {
+    const float half = interval / 2.0f;
+    if (time < half) return InOutSine(time / half);
+    const float round = std::fmod(time - half, interval);
+    if (round < half) return 1.0f - 2.0f * InOutSine(round / half);
+    return -1.0f + 2.0f * InOutSine((round - half) / half);
+}
+
+void Vibrator::Update() {
+    // No time to swing in: stand still rather than divide by it.
+    if (!(interval > 0.0f)) return;
+    _shakeTime += engine::Time::DeltaTime();
+    // Kept within a few rounds so that the float clock stays fine over a long shake.
+    const float half = interval / 2.0f;
+    if (_shakeTime > half + 64.0f * interval) _shakeTime -= 64.0f * interval;
+    GetTransform()->SetLocalPosition(_initialPosition + _direction * (distance / 2.0f * Swing(_shakeTime)));
 }

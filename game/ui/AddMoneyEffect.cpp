@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -36,10 +37,11 @@ void AddMoneyEffect::SetInit(const engine::Vector3& pos, const std::string& text
 }
 
 void AddMoneyEffect::Update() {
+    const float step = engine::Time::DeltaTime();
     engine::Transform* transform = Rect()->GetTransform();
-    transform->SetPosition(transform->Position() + engine::Vector3(0.0f, kRisePerFrame, 0.0f));
+    transform->SetPosition(transform->Position() + engine::Vector3(0.0f, kRisePerSecond * step, 0.0f));
     if (!moneyText) return;
     engine::Color color = moneyText->color;
-    color.a = std::max(0.0f, color.a - kFadePerFrame);
+    color.a = std::max(0.0f, color.a - kFadePerSecond * step);
     moneyText->color = color;
 }

@@ -11,12 +11,13 @@ class Text;
 }  // namespace engine
 
 // The money text that rises and fades where money was collected, on a world-space canvas.
-// It moves and fades by a fixed amount every frame (gone after 100 frames) and never switches
-// itself off: retiring a used one is up to its template.
+// It rises and fades at a steady rate per second of game time (gone after 1 2/3 s, whatever the
+// frame rate) and never switches itself off: retiring a used one is up to its template.
 class AddMoneyEffect : public engine::Component {
 public:
-    static constexpr float kRisePerFrame = 0.05f;
-    static constexpr float kFadePerFrame = 0.01f;
+    // Units and alpha per second: at 60 frames a second, 0.05 units and 0.01 alpha a frame.
+    static constexpr float kRisePerSecond = 3.0f;
+    static constexpr float kFadePerSecond = 0.6f;
 
     engine::Text* moneyText = nullptr;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -298,6 +299,47 @@ TEST_F(StageSceneTest, TheRisingMoneyTextFacesTheScreenAndShowsACoin) {
     ASSERT_NE(camera, nullptr);
     const engine::Vector3 facing = effect->GetTransform()->Forward();
     EXPECT_GT(glm::dot(facing, camera->GetTransform()->Forward()), 0.999f) << "not turned to the screen";
+}
+
+}  // namespace
+
+namespace {
+
+// The looks that move on their own stay out of what the rules see: a money package turns its
+// look, not its pick-up volume; a guest who leaves is off at once and melts away as a copy
+// that ends itself; the items on a shelf do not all face one way.
+TEST_F(StageSceneTest, TheStagesShortLivedLooksKeepOutOfTheRules) {
+    Game& game = LoadStage();
+
+    GameObject* package = engine::Instantiate(game.moneyPackageTemplate);
+    ASSERT_NE(package, nullptr);
+    const Transform* spin = package->GetTransform()->Find("Spin");
+    ASSERT_NE(spin, nullptr);
+    const engine::Quaternion packageFacing = package->GetTransform()->Rotation();
+    RunFrames(60);
+    EXPECT_EQ(package->GetTransform()->Rotation(), packageFacing) << "the pick-up volume keeps still";
+    EXPECT_NEAR(std::abs(spin->LocalEulerAngles().y - 90.0f), 0.0f, 0.5f) << "a quarter turn a second";
+
+    GameObject* guest = Copy<Customer>(game.customerTemplates[0]).GetGameObject();
+    RunFrames(2);
+    guest->SetActive(false);
+    EXPECT_FALSE(guest->ActiveSelf());
+    engine::Ref<GameObject> ghost(GameObject::Find(guest->Name() + " Ghost"));
+    ASSERT_TRUE(ghost) << "a melting copy where the guest was";
+    EXPECT_GT(ghost->GetComponentsInChildren<engine::MeshRenderer>().size(), 3u) << "the whole figure";
+    EXPECT_TRUE(ghost->GetComponentsInChildren<engine::Collider>().empty());
+    RunFrames(60);
+    EXPECT_FALSE(ghost) << "and it ends itself";
+
+    std::set<int> headings;
+    const Transform* shelf = GameObject::Find("ItemServer1")->GetTransform();
+    for (int i = 0; i < shelf->ChildCount(); ++i) {
+        const Transform* child = shelf->GetChild(i);
+        if (child->GetGameObject()->Name() == "Display") {
+            headings.insert(static_cast<int>(std::lround(child->LocalEulerAngles().y)));
+        }
+    }
+    EXPECT_EQ(headings.size(), 3u) << "three towels, three ways";
 }
 
 }  // namespace
