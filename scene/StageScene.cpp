@@ -42,7 +42,9 @@
 #include "game/economy/FieldSet.h"
 #include "game/economy/SalesGoalBalloon.h"
 #include "game/effects/Bobbing.h"
+#include "game/effects/FullStackShake.h"
 #include "game/effects/RandomRota.h"
+#include "game/effects/Vibrator.h"
 #include "game/guests/CustomerMove.h"
 #include "game/player/Climb.h"
 #include "game/player/HumanAnimation.h"
@@ -213,6 +215,18 @@ GameObject* BuildPlayer(const StageLooks& looks) {
         AddChild(*player, "BackpackLockedRotationAnchor")->GetTransform();
     // Guests in the corridor trip the character: it falls backwards and drops its load.
     character->stumbleNum = 2;
+    // A stack that has just become full shakes a moment: no more fits.
+    auto* fullShake = player->AddComponent<FullStackShake>();
+    fullShake->player = character;
+    for (engine::Transform* hanger :
+         {character->backpackContainerGrade1Parent, character->backpackContainerGrade2Parent,
+          character->backpackContainerGrade3Parent, character->backpackContainerGrade4Parent}) {
+        auto* shaker = hanger->GetGameObject()->AddComponent<Vibrator>();
+        shaker->interval = 0.12f;
+        shaker->distance = 0.12f;
+        shaker->SetEnabled(false);
+        fullShake->shakers.push_back(shaker);
+    }
     return player;
 }
 

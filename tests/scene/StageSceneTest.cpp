@@ -343,3 +343,36 @@ TEST_F(StageSceneTest, TheStagesShortLivedLooksKeepOutOfTheRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stack shakes a moment when the item that fills it lands, and only then: not while there is
+// room, not again while it stays full, and it comes to rest exactly where it hangs.
+TEST_F(StageSceneTest, TheStackShakesOnceWhenItBecomesFull) {
+    LoadStage();
+    auto* character = GameObject::FindWithTag("Player")->GetComponent<Player>();
+    ASSERT_NE(character, nullptr);
+    const Transform* hanger = character->backpackContainer->GetTransform()->Parent();
+    ASSERT_NE(hanger, nullptr);
+    const engine::Vector3 rest = hanger->LocalPosition();
+
+    auto farthest = [&](int frames) {
+        float most = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            RunFrames(1);
+            most = std::max(most, glm::length(hanger->LocalPosition() - rest));
+        }
+        return most;
+    };
+    while (character->CanPutItem(ItemType::FieldItem1, 2)) character->PutItem(ItemType::FieldItem1, nullptr);
+    EXPECT_EQ(farthest(30), 0.0f) << "room for one more: still";
+
+    character->PutItem(ItemType::FieldItem1, nullptr);
+    ASSERT_FALSE(character->CanPutItem(ItemType::FieldItem1, 1));
+    EXPECT_GT(farthest(12), 0.04f) << "full: it shakes";
+    RunFrames(30);
+    EXPECT_EQ(hanger->LocalPosition(), rest) << "and settles where it hangs";
+    EXPECT_EQ(farthest(60), 0.0f) << "staying full, it does not shake again";
+}
+
+}  // namespace
