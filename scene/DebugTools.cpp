@@ -26,6 +26,7 @@
 #include "game/debug/Menu.h"
 #include "game/debug/ZoomCameraForRecording.h"
 #include "game/ui/UISafeArea.h"
+#include "scene/InterfaceParts.h"
 
 namespace scene {
 namespace {
@@ -37,6 +38,7 @@ using engine::RectTransform;
 using engine::Text;
 using engine::Vector2;
 using engine::Vector3;
+using namespace parts;
 
 namespace palette {
 constexpr Color shade{0.05f, 0.06f, 0.10f, 0.55f};
@@ -60,54 +62,6 @@ constexpr float kRowWidth = 880.0f;
 constexpr float kRowHeight = 160.0f;
 // The top of the first row of a page, from the card's centre.
 constexpr float kPageTop = 520.0f;
-
-enum class Shape { Plain, Rounded, Disc };
-
-RectTransform* AddRect(GameObject& parent, std::string name, const Vector2& anchor, const Vector2& position,
-                       const Vector2& size) {
-    GameObject* object = GameObject::Create(std::move(name));
-    object->GetTransform()->SetParent(parent.GetTransform(), false);
-    RectTransform* rect = RectTransform::Ensure(*object);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-RectTransform* AddFill(GameObject& parent, std::string name) {
-    GameObject* object = GameObject::Create(std::move(name));
-    object->GetTransform()->SetParent(parent.GetTransform(), false);
-    RectTransform* rect = RectTransform::Ensure(*object);
-    rect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
-    rect->SetSizeDelta(Vector2(0.0f));
-    return rect;
-}
-
-Image* Paint(RectTransform& rect, Shape shape, const Color& color, bool takesTaps = false) {
-    engine::Layer2D& shapes = engine::Layer2D::Get();
-    Image* image = rect.GetGameObject()->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = takesTaps;
-    if (shape == Shape::Rounded) {
-        image->sprite = shapes.RoundedRectSprite();
-        image->type = engine::ImageType::Sliced;
-    } else if (shape == Shape::Disc) {
-        image->sprite = shapes.CircleSprite();
-    }
-    return image;
-}
-
-Text* Label(RectTransform& rect, std::string text, float fontSize, const Color& color,
-            engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    Text* label = rect.GetGameObject()->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    label->SetText(std::move(text));
-    return label;
-}
 
 engine::Button* AddTextButton(GameObject& parent, std::string name, std::string caption,
                               const Vector2& position, const Vector2& size, const Color& face,

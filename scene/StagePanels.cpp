@@ -26,6 +26,7 @@
 #include "game/ui/UnitedStates.h"
 #include "game/ui/WorldMapArrow.h"
 #include "game/ui/WorldMapPanel.h"
+#include "scene/InterfaceParts.h"
 
 namespace scene {
 namespace {
@@ -37,6 +38,7 @@ using engine::RectTransform;
 using engine::Text;
 using engine::Vector2;
 using engine::Vector3;
+using namespace parts;
 
 // The panels' palette: the HUD's dark pill and cream cards, with one bright colour per panel.
 namespace palette {
@@ -72,74 +74,6 @@ constexpr Color disabledFace{0.70f, 0.70f, 0.72f};
 }  // namespace palette
 
 // --- building blocks ---
-
-// A rectangle under `parent`, anchored at one point of it (its pivot there too), `size` big and
-// `position` away from the anchor.
-RectTransform* AddRect(GameObject& parent, std::string name, const Vector2& anchor, const Vector2& position,
-                       const Vector2& size) {
-    GameObject* object = GameObject::Create(std::move(name));
-    object->GetTransform()->SetParent(parent.GetTransform(), false);
-    RectTransform* rect = RectTransform::Ensure(*object);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-// A rectangle centred in its parent.
-RectTransform* AddCentred(GameObject& parent, std::string name, const Vector2& position,
-                          const Vector2& size) {
-    return AddRect(parent, std::move(name), Vector2(0.5f), position, size);
-}
-
-// A rectangle covering its parent.
-RectTransform* AddFill(GameObject& parent, std::string name) {
-    GameObject* object = GameObject::Create(std::move(name));
-    object->GetTransform()->SetParent(parent.GetTransform(), false);
-    RectTransform* rect = RectTransform::Ensure(*object);
-    rect->SetAnchors(Vector2(0.0f), Vector2(1.0f));
-    rect->SetSizeDelta(Vector2(0.0f));
-    return rect;
-}
-
-enum class Shape { Plain, Rounded, Disc };
-
-Image* Paint(RectTransform& rect, Shape shape, const Color& color) {
-    engine::Layer2D& shapes = engine::Layer2D::Get();
-    Image* image = rect.GetGameObject()->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    if (shape == Shape::Rounded) {
-        image->sprite = shapes.RoundedRectSprite();
-        image->type = engine::ImageType::Sliced;
-    } else if (shape == Shape::Disc) {
-        image->sprite = shapes.CircleSprite();
-    }
-    return image;
-}
-
-Image* AddShape(GameObject& parent, std::string name, Shape shape, const Vector2& position,
-                const Vector2& size, const Color& color) {
-    return Paint(*AddCentred(parent, std::move(name), position, size), shape, color);
-}
-
-// A label filling `rect`, centred, that lets taps through.
-Text* Label(RectTransform& rect, std::string text, float fontSize, const Color& color,
-            engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    Text* label = rect.GetGameObject()->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    label->SetText(std::move(text));
-    return label;
-}
-
-Text* AddLabel(GameObject& parent, std::string name, std::string text, const Vector2& position,
-               const Vector2& size, float fontSize, const Color& color) {
-    return Label(*AddCentred(parent, std::move(name), position, size), std::move(text), fontSize, color);
-}
 
 // A cream card with its shadow below it; returns the card.
 GameObject& AddCard(GameObject& parent, const Vector2& position, const Vector2& size) {
