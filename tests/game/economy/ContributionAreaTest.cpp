@@ -236,15 +236,8 @@ TEST_F(ContributionAreaTest, CarriedItemsFlyInAndVanishAndEachGradeUpPausesThePa
     GameObject* object = GameObject::Create("Workshop");
     object->GetTransform()->SetPosition(Vector3(-10.0f, 0.0f, 10.0f));
     auto* target = object->AddComponent<TwoStepContributable>();
-    GameObject* pad = test::ChildOf(*object, "ContributionArea", Vector3(0.0f, 0.0f, 2.0f));
-    pad->SetTag("ContributionArea");
-    auto* box = pad->AddComponent<engine::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize(Vector3(1.2f, 2.0f, 1.2f));
-    box->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
-    auto* area = pad->AddComponent<ContributionArea>();
-    area->contributeTarget = target;
-    area->contributionUI = test::TestBalloon(*pad);
+    ContributionArea* area = test::AddContributionPad(*object, Vector3(0.0f, 0.0f, 2.0f), target);
+    GameObject* pad = area->GetGameObject();
     player->GetTransform()->SetPosition(pad->GetTransform()->Position());
     const float madeAt = engine::Time::GameTime();
 

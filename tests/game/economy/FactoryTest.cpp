@@ -105,9 +105,8 @@ std::vector<int> ShownIndices(const std::vector<T*>& elements) {
     return shown;
 }
 
-// The test stage's contribution balloon with two icons for each facility and two doughnuts.
-ContributionBalloon* FacilityBalloon(GameObject& pad) {
-    ContributionBalloon* balloon = test::TestBalloon(pad);
+// The test stage's contribution balloon given two icons for each facility and two doughnuts.
+ContributionBalloon* WithFacilityIcons(ContributionBalloon* balloon) {
     auto icons = [&](const std::string& name) {
         std::vector<engine::Image*> images;
         for (int i = 0; i < 2; ++i) {
@@ -434,16 +433,10 @@ TEST_F(FactoryTest, TheBalloonsShowFractionsAndGrowWhileTheCharacterStandsAtARec
 
 TEST_F(FactoryTest, TheFactorysAreaShowsTheMillItBuildsAndRaises) {
     BuildMill();
-    GameObject* pad = test::ChildOf(*mill->GetGameObject(), "ContributionArea", Vector3(3.0f, 0.0f, 0.0f));
-    pad->SetTag("ContributionArea");
-    auto* box = pad->AddComponent<engine::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize(Vector3(1.2f, 2.0f, 1.2f));
-    box->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
-    auto* area = pad->AddComponent<ContributionArea>();
-    area->contributeTarget = mill;
-    ContributionBalloon* balloon = FacilityBalloon(*pad);
-    area->contributionUI = balloon;
+    ContributionArea* area =
+        test::AddContributionPad(*mill->GetGameObject(), Vector3(3.0f, 0.0f, 0.0f), mill);
+    GameObject* pad = area->GetGameObject();
+    ContributionBalloon* balloon = WithFacilityIcons(area->contributionUI);
 
     engine::LogCapture log;
     Run(0.2);
@@ -483,7 +476,7 @@ TEST_F(FactoryTest, EachFactoryStepShowsItsFacilitysIconForItsLevel) {
         {GT::DonutsFactoryMaxGrade, 2, {}, {1}, {1}},
     };
     Load();
-    ContributionBalloon* balloon = FacilityBalloon(*GameObject::Create("Pad"));
+    ContributionBalloon* balloon = WithFacilityIcons(test::TestBalloon(*GameObject::Create("Pad")));
     RunFrames(1, kStep);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.target)) + " level " + std::to_string(c.level));

@@ -113,6 +113,22 @@ inline ContributionBalloon* TestBalloon(GameObject& area) {
     return balloon;
 }
 
+// A contribution pad at `offset` under `parent`: its trigger volume (tagged as the character looks
+// for it) and its area, paying into `target`, with the test balloon.
+inline ContributionArea* AddContributionPad(GameObject& parent, const Vector3& offset,
+                                            BaseContributable* target) {
+    GameObject* pad = ChildOf(parent, "ContributionArea", offset);
+    pad->SetTag("ContributionArea");
+    auto* box = pad->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(Vector3(1.2f, 2.0f, 1.2f));
+    box->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
+    auto* area = pad->AddComponent<ContributionArea>();
+    area->contributeTarget = target;
+    area->contributionUI = TestBalloon(*pad);
+    return area;
+}
+
 inline engine::Template UnlockTemplate(const std::string& name, OpenConditionType type,
                                        int targetPlayerGrade) {
     return engine::Template(name, [=](GameObject& root) {
@@ -121,15 +137,8 @@ inline engine::Template UnlockTemplate(const std::string& name, OpenConditionTyp
         controller->SetTargetPlayerGrade(targetPlayerGrade);
 
         GameObject* unOpen = ChildOf(root, "UnOpenModel");
-        GameObject* pad = ChildOf(*unOpen, "ContributionArea", kPadOffset);
-        pad->SetTag("ContributionArea");
-        auto* box = pad->AddComponent<engine::BoxCollider>();
-        box->SetIsTrigger(true);
-        box->SetSize(Vector3(1.2f, 2.0f, 1.2f));
-        box->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
-        auto* area = pad->AddComponent<ContributionArea>();
-        area->contributeTarget = controller;
-        area->contributionUI = TestBalloon(*pad);
+        ContributionArea* area = AddContributionPad(*unOpen, kPadOffset, controller);
+        GameObject* pad = area->GetGameObject();
         auto* coins = ChildOf(*pad, "Coins")->AddComponent<engine::ParticleSystem>();
         coins->playOnAwake = false;
         area->effectMoney = coins;
