@@ -61,6 +61,7 @@
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
+#include "game/ui/SalesGoalBar.h"
 #include "game/ui/UISafeArea.h"
 #include "scene/CharacterLook.h"
 #include "scene/DebugTools.h"
@@ -684,6 +685,25 @@ Interface BuildInterface(Game& game) {
     money->GetGameObject()->GetComponent<engine::RectTransform>()->SetOffsetMin(Vector2(100.0f, 0.0f));
     ui.stockPanel = counter->GetGameObject()->AddComponent<PlayerStockPanel>();
     ui.stockPanel->moneyContainer = counter->GetGameObject();
+    // Under the counter, the bar toward the sales goal: "$150 / $250" over a gold fill.
+    engine::RectTransform* goalBar = AddRect(hud, "SalesGoalBar", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
+                                             Vector2(0.0f, -200.0f), Vector2(360.0f, 52.0f));
+    auto* track = goalBar->GetGameObject()->AddComponent<engine::Image>();
+    track->sprite = shapes.RoundedRectSprite();
+    track->type = engine::ImageType::Sliced;
+    track->color = engine::Color(0.2f, 0.18f, 0.2f, 0.85f);
+    track->raycastTarget = false;
+    engine::RectTransform* goalFill = AddRect(*goalBar->GetGameObject(), "Fill", Vector2(0.0f),
+                                              Vector2(0.0f, 1.0f), Vector2(0.0f), Vector2(0.0f));
+    auto* fillImage = goalFill->GetGameObject()->AddComponent<engine::Image>();
+    fillImage->sprite = shapes.RoundedRectSprite();
+    fillImage->type = engine::ImageType::Sliced;
+    fillImage->color = engine::Color(1.0f, 0.8f, 0.2f, 1.0f);
+    fillImage->raycastTarget = false;
+    engine::Text* goalLabel = AddLabel(*goalBar->GetGameObject(), "", 36.0f, engine::Color(1.0f, 1.0f, 1.0f));
+    auto* salesGoalBar = goalBar->GetGameObject()->AddComponent<SalesGoalBar>();
+    salesGoalBar->fill = goalFill;
+    salesGoalBar->label = goalLabel;
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);

@@ -45,6 +45,7 @@
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
 #include "game/ui/PlayerStockPanel.h"
+#include "game/ui/SalesGoalBar.h"
 #include "scene/Scenes.h"
 #include "tests/scene/ShippedStageTest.h"
 
@@ -373,6 +374,39 @@ TEST_F(StageSceneTest, TheStackShakesOnceWhenItBecomesFull) {
     RunFrames(30);
     EXPECT_EQ(hanger->LocalPosition(), rest) << "and settles where it hangs";
     EXPECT_EQ(farthest(60), 0.0f) << "staying full, it does not shake again";
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's bar toward the sales goal follows what has been sold: the caption reads the sold
+// and the goal amounts, and the fill covers that share of the bar.
+TEST_F(StageSceneTest, TheGoalBarShowsWhatIsSoldOfTheSalesGoal) {
+    Game& game = LoadStage();
+    RunFrames(2);
+    GameObject* barObject = GameObject::Find("SalesGoalBar");
+    ASSERT_NE(barObject, nullptr);
+    auto* bar = barObject->GetComponent<SalesGoalBar>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(game.GetSalesGoal().size(), 1u) << "stage 1 sells money only";
+    const auto [index, goal] = game.GetSalesGoal()[0];
+    ASSERT_GT(goal, 1);
+    EXPECT_EQ(bar->label->PlainText(), "$0 / $" + std::to_string(goal));
+    EXPECT_FALSE(bar->fill->GetGameObject()->ActiveSelf()) << "nothing sold, no fill";
+
+    std::vector<int>& sold = Store::PermanentStore::Instance().player->soldItems;
+    for (const int count : {goal / 2, goal, goal + 7}) {
+        sold[static_cast<std::size_t>(index)] = count;
+        RunFrames(1);
+        const int shown = std::min(count, goal);
+        EXPECT_EQ(bar->label->PlainText(), "$" + std::to_string(shown) + " / $" + std::to_string(goal))
+            << count;
+        EXPECT_TRUE(bar->fill->GetGameObject()->ActiveSelf()) << count;
+        EXPECT_FLOAT_EQ(bar->fill->AnchorMax().x, static_cast<float>(shown) / static_cast<float>(goal))
+            << count;
+    }
+    EXPECT_EQ(SalesGoalBar::Caption(1500, 12000), "$1,500 / $12,000");
 }
 
 }  // namespace
