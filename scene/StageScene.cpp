@@ -30,6 +30,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Cashier.h"
@@ -60,6 +61,7 @@
 #include "game/ui/ConfigPanel.h"
 #include "game/ui/GameClearPanel.h"
 #include "game/ui/GameStartPanel.h"
+#include "game/ui/LookAtMainCamera.h"
 #include "game/ui/PlayerStockPanel.h"
 #include "game/ui/SalesGoalBar.h"
 #include "game/ui/UISafeArea.h"
@@ -176,6 +178,32 @@ GameObject* BuildGround(const StageLooks& looks) {
     return ground;
 }
 
+// "MAX" over a full stack: bold orange with a white rim, turned to the screen like the balloons.
+GameObject* BuildMaxTag() {
+    GameObject* tag = MakeObject("MaxTag", Vector3(0.0f));
+    auto* canvas = tag->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    engine::RectTransform::Ensure(*tag)->SetSizeDelta(engine::Vector2(200.0f, 80.0f));
+    tag->GetTransform()->SetLocalScale(Vector3(0.01f));
+    GameObject* label = AddChild(*tag, "Text");
+    auto* labelRect = engine::RectTransform::Ensure(*label);
+    labelRect->SetAnchors(engine::Vector2(0.0f), engine::Vector2(1.0f));
+    labelRect->SetSizeDelta(engine::Vector2(0.0f));
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 64.0f;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = engine::Color(0.95f, 0.36f, 0.12f);
+    text->raycastTarget = false;
+    auto* outline = label->AddComponent<engine::Outline>();
+    outline->effectColor = engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
+    outline->effectDistance = engine::Vector2(3.0f, -3.0f);
+    text->SetText("MAX");
+    tag->AddComponent<LookAtMainCamera>();
+    tag->SetActive(false);
+    return tag;
+}
+
 GameObject* BuildPlayer(const StageLooks& looks) {
     GameObject* player = MakeObject("Player", kPlayerStart, "Player");
     player->SetLayer(kPlayerLayer);
@@ -219,6 +247,7 @@ GameObject* BuildPlayer(const StageLooks& looks) {
     // A stack that has just become full shakes a moment: no more fits.
     auto* fullShake = player->AddComponent<FullStackShake>();
     fullShake->player = character;
+    fullShake->maxTag = BuildMaxTag();
     for (engine::Transform* hanger :
          {character->backpackContainerGrade1Parent, character->backpackContainerGrade2Parent,
           character->backpackContainerGrade3Parent, character->backpackContainerGrade4Parent}) {

@@ -33,6 +33,7 @@
 #include "game/economy/Collectable.h"
 #include "game/economy/OpenConditionController.h"
 #include "game/economy/SalesGoalBalloon.h"
+#include "game/effects/FullStackShake.h"
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/guests/CustomerMove.h"
@@ -374,6 +375,33 @@ TEST_F(StageSceneTest, TheStackShakesOnceWhenItBecomesFull) {
     RunFrames(30);
     EXPECT_EQ(hanger->LocalPosition(), rest) << "and settles where it hangs";
     EXPECT_EQ(farthest(60), 0.0f) << "staying full, it does not shake again";
+}
+
+// A full stack wears a "MAX" tag over its top item for as long as it stays full.
+TEST_F(StageSceneTest, AFullStackWearsAMaxTag) {
+    LoadStage();
+    auto* character = GameObject::FindWithTag("Player")->GetComponent<Player>();
+    auto* fullShake = character->GetGameObject()->GetComponent<FullStackShake>();
+    ASSERT_NE(fullShake, nullptr);
+    GameObject* tag = fullShake->maxTag;
+    ASSERT_NE(tag, nullptr);
+    while (character->CanPutItem(ItemType::FieldItem1, 2)) character->PutItem(ItemType::FieldItem1, nullptr);
+    RunFrames(20);
+    EXPECT_FALSE(tag->ActiveSelf()) << "room for one more";
+
+    character->PutItem(ItemType::FieldItem1, nullptr);
+    RunFrames(20);
+    ASSERT_TRUE(tag->ActiveSelf());
+    EXPECT_EQ(tag->GetComponentInChildren<engine::Text>()->PlainText(), "MAX");
+    const engine::Vector3 top = character->Backpack().back().item->GetTransform()->Position();
+    const engine::Vector3 at = tag->GetTransform()->Position();
+    EXPECT_NEAR(at.x, top.x, 0.1f) << "over the stack, shaking or not";
+    EXPECT_NEAR(at.z, top.z, 0.1f);
+    EXPECT_GT(at.y, top.y + 0.3f) << "over the top item";
+
+    engine::Destroy(character->PopItem(ItemType::FieldItem1)->GetGameObject());
+    RunFrames(2);
+    EXPECT_FALSE(tag->ActiveSelf()) << "room again: the tag goes";
 }
 
 }  // namespace
