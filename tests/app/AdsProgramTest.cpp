@@ -47,13 +47,6 @@ protected:
     }
     fs::path EventFile() const { return root / "data" / "events.jsonl"; }
 
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     fs::path root;
 };
 
@@ -89,7 +82,7 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
             lastHidden = e.time;
         }
     }
-    ASSERT_GE(shown, 1) << Read(EventFile());
+    ASSERT_GE(shown, 1) << test::ReadText(EventFile());
     ASSERT_GE(hidden, 1) << "the bot never closed an interstitial";
     EXPECT_LE(shown - hidden, 1);
     // Not before two minutes of play.
@@ -99,7 +92,7 @@ TEST_F(AdsProgramTest, TheBotClosesTheInterstitialsAndPlaysOnAndConsentIsAskedOn
     for (const LoggedEvent& e : events) {
         if (e.time > lastHidden && !e.kind.starts_with("ad-")) ++progressAfter;
     }
-    const engine::JsonValue json = engine::JsonValue::Parse(Read(report));
+    const engine::JsonValue json = engine::JsonValue::Parse(test::ReadText(report));
     const engine::JsonValue& stages = json.At("stages");
     ASSERT_GE(stages.Size(), 1u);
     const engine::JsonValue& curve = stages.At(stages.Size() - 1).At("moneyCurve");

@@ -35,13 +35,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     fs::path root;
 };
 
@@ -55,7 +48,7 @@ TEST_F(AutoplayProgramTest, AMinuteOfAutoplayWritesItsProgressAndAReport) {
     EXPECT_NE(run.output.find("autoplay: stage 1 not cleared after 1:00"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("x real time"), std::string::npos) << run.output;
 
-    const engine::JsonValue json = engine::JsonValue::Parse(Read(report));
+    const engine::JsonValue json = engine::JsonValue::Parse(test::ReadText(report));
     EXPECT_EQ(json.At("seed").AsInt(), 3);
     const engine::JsonValue& stage = json.At("stages").At(0);
     EXPECT_EQ(stage.At("stage").AsInt(), 1);
@@ -150,7 +143,7 @@ TEST_F(AutoplayProgramTest, AStopBySigtermSavesTheProgressOfTheLastFrame) {
         ASSERT_TRUE(WIFEXITED(status)) << output;
         EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 
-        const engine::JsonValue json = engine::JsonValue::Parse(Read(report));
+        const engine::JsonValue json = engine::JsonValue::Parse(test::ReadText(report));
         EXPECT_LT(json.At("run").At("simulatedSeconds").AsDouble(), 600.0) << "it stopped on the signal";
         // What the character holds at the end: what it started with, plus earned, less spent.
         const engine::JsonValue& stages = json.At("stages");

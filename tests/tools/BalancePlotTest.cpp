@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/Program.h"
+#include "tests/support/TempFolder.h"
 #include "tools/balanceplot/Plot.h"
 #include "tools/balanceplot/Report.h"
 
@@ -190,12 +191,6 @@ protected:
         const fs::path file = root / name;
         std::ofstream(file, std::ios::binary) << text;
         return file;
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     fs::path root;
@@ -396,7 +391,7 @@ TEST_F(BalancePlotTest, TheProgramWritesThePlotAndRefusesABrokenReport) {
     const test::ProgramRun run = test::RunProgram("--out '" + svg.string() + "' '" + good.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     std::string error;
-    ParseXml(Read(svg), error);
+    ParseXml(test::ReadText(svg), error);
     EXPECT_EQ(error, "");
 
     const fs::path broken = Write("bal-8.json", "{\"stages\": [{\"stage\": 1}]}");
