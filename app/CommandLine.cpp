@@ -124,12 +124,24 @@ const std::vector<OptionRule>& OptionTable() {
              o.screenshotFile = value;
              return std::string();
          }},
+        {"--fast-forward", nullptr,
+         "with --screenshot: play undrawn up to the picture's frame, as fast as headless (same picture)",
+         [](Options& o, const std::string&) {
+             o.fastForward = true;
+             return std::string();
+         }},
         {"--scene", "NAME",
          "start in another scene (Stage, Showcase, panel-start, panel-clear, panel-worldmap, panel-shop, "
          "stage-shop, balloons)",
          [](Options& o, const std::string& value) {
              if (value.empty()) return std::string("--scene needs a name");
              o.scene = value;
+             return std::string();
+         }},
+        {"--skip-start", nullptr,
+         "close the stage's start panel in the first frame, as a tap does (pictures, replays)",
+         [](Options& o, const std::string&) {
+             o.skipStart = true;
              return std::string();
          }},
         {"--autoplay", nullptr, "let the bot play (headless: as fast as the machine allows)",
@@ -201,6 +213,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "use --record or --replay, not both";
     } else if (!o.reportFile.empty() && !o.autoplay) {
         result.error = "--report writes the bot's report: it needs --autoplay";
+    } else if (o.fastForward && o.screenshotFile.empty()) {
+        result.error = "--fast-forward hurries a picture along: it needs --screenshot";
     } else if (o.autoplay && !o.replayFile.empty()) {
         result.error = "use --autoplay or --replay, not both: each plays the game by itself";
     }

@@ -28,7 +28,9 @@ struct Options {
     // The desktop window.
     bool phone = false;                    // a portrait phone-shaped window with a notch and a home bar
     std::filesystem::path screenshotFile;  // write a picture of the frame at --seconds/--frames, then exit
+    bool fastForward = false;              // with a screenshot: only the picture's frame is drawn
     std::string scene;                     // the scene to start in; empty: the stage
+    bool skipStart = false;                // the first stage's start panel closes in its first frame
 
     // Simulated ads (the desktop's ad service fills them, asks for consent once); without it no
     // ad is ever shown.

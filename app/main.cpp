@@ -38,6 +38,7 @@
 #include "game/effects/EffectRandom.h"
 #include "scene/Scenes.h"
 #include "scene/Showcase.h"
+#include "scene/StartPanelSkip.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ bool PrepareEngine(engine::Engine& engine, const app::Options& options) {
         std::fprintf(stderr, "motel: --scene: there is no scene named '%s'\n", sceneName.c_str());
         return false;
     }
+    // Made before the stage, it outlives the load and closes the panel in the stage's first frame.
+    if (options.skipStart) scene::SkipFirstStartPanel();
     engine.LoadScene(sceneName);
     return true;
 }
@@ -171,6 +174,7 @@ int RunWindowed(const app::Options& options) {
     if (!options.screenshotFile.empty()) desktop.screenshot = options.screenshotFile;
     desktop.seconds = options.seconds;
     desktop.frames = options.frames;
+    desktop.drawOnlyTheShot = options.fastForward;
     const auto wallStart = std::chrono::steady_clock::now();
     int status = engine::RunDesktop(engine, desktop);
     if (const app::Autoplay* bot = app::Autoplay::Find()) {

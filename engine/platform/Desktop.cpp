@@ -108,22 +108,38 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
         return 1;
     }
 
+    std::int64_t frames = 0;
     EventTranslator events;
     UpdateScreen(*context, events, settings.phone);
     if (!screenshot) AudioSystem::SetDefaultOutput(AudioOutput::Device);
-    GlRenderer& renderer = GlRenderer::Add(engine, *context);
-    Layer2D& layer = Layer2D::Get();
-    // The ads first: the phone's cut-outs are drawn over them.
-    const int adScreens = AdScreens::AddOverlay(layer);
-    const int phoneOverlay = settings.phone ? PhoneSimulation::AddOverlay(layer) : 0;
 
     auto* manual = dynamic_cast<ManualClock*>(&engine.GetClock());
     if (screenshot && !manual) {
         Log::Warning("platform", "the engine runs on the system clock: this screenshot may not repeat");
     }
+    // Only the picture's own frame is drawn: the game runs on undrawn, as fast as headless, up
+    // to the frame before it. What the game does never depends on what was drawn, so the
+    // picture is the one every frame drawn would give; the drawer comes in for the last frame.
+    if (screenshot && settings.drawOnlyTheShot && manual) {
+        auto lastFrameNext = [&] {
+            if (settings.frames) return frames + 1 >= *settings.frames;
+            if (settings.seconds)
+                return engine.RealtimeSinceStartup() + kScreenshotStep + 1e-9 >= *settings.seconds;
+            return true;
+        };
+        while (!lastFrameNext() && !engine.QuitRequested() && !Application::FatalError()) {
+            manual->Advance(kScreenshotStep);
+            engine.RunFrame();
+            ++frames;
+        }
+    }
+    GlRenderer& renderer = GlRenderer::Add(engine, *context);
+    Layer2D& layer = Layer2D::Get();
+    // The ads first: the phone's cut-outs are drawn over them.
+    const int adScreens = AdScreens::AddOverlay(layer);
+    const int phoneOverlay = settings.phone ? PhoneSimulation::AddOverlay(layer) : 0;
     const bool capped = !screenshot && settings.frameCap > 0;
     FrameLimiter limiter(capped ? settings.frameCap : 0);
-    std::int64_t frames = 0;
     int status = 0;
     int fatalPanel = 0;
     auto done = [&] {

@@ -16,7 +16,10 @@ struct DesktopSettings {
     std::optional<std::filesystem::path> screenshot;
     std::optional<double> seconds;       // stop after this much real time on the engine's clock
     std::optional<std::int64_t> frames;  // stop after this many frames
-    int frameCap = 60;                   // frames a second at most; 0: no cap
+    // With a screenshot on a ManualClock: the frames before the picture's run undrawn (as fast
+    // as headless); the picture is the same.
+    bool drawOnlyTheShot = false;
+    int frameCap = 60;  // frames a second at most; 0: no cap
     bool vsync = true;
     int width = 1280;  // window size in points (the phone has its own)
     int height = 720;

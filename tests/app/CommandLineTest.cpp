@@ -81,6 +81,25 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
              o.screenshotFile = "shot.png";
              o.seconds = 3.0;
          })},
+        {"a picture of the stage in play",
+         {"--screenshot", "play.png", "--seconds", "4", "--skip-start"},
+         With([](Options& o) {
+             o.screenshotFile = "play.png";
+             o.seconds = 4.0;
+             o.skipStart = true;
+         })},
+        {"a quick picture", {"--fast-forward", "--screenshot=late.png", "--seconds=90"}, With([](Options& o) {
+             o.fastForward = true;
+             o.screenshotFile = "late.png";
+             o.seconds = 90.0;
+         })},
+        {"a replay past the start panel",
+         {"--skip-start", "--headless", "--replay=walk.input"},
+         With([](Options& o) {
+             o.skipStart = true;
+             o.headless = true;
+             o.replayFile = "walk.input";
+         })},
         {"another scene", {"--scene=Showcase"}, With([](Options& o) { o.scene = "Showcase"; })},
         {"the bot plays", {"--autoplay"}, With([](Options& o) { o.autoplay = true; })},
         {"the bot plays headless and reports",
@@ -125,6 +144,8 @@ TEST(CommandLineTest, UnderstoodArgumentsGiveTheirOptions) {
         EXPECT_EQ(result.options.ads, c.expected.ads);
         EXPECT_EQ(result.options.screenshotFile, c.expected.screenshotFile);
         EXPECT_EQ(result.options.scene, c.expected.scene);
+        EXPECT_EQ(result.options.skipStart, c.expected.skipStart);
+        EXPECT_EQ(result.options.fastForward, c.expected.fastForward);
         EXPECT_EQ(result.options.autoplay, c.expected.autoplay);
         EXPECT_EQ(result.options.reportFile, c.expected.reportFile);
     }
@@ -190,6 +211,10 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
         {{"--scene="}, "--scene needs a name"},
         {{"--phone=yes"}, "--phone takes no value"},
         {{"--ads=1"}, "--ads takes no value"},
+        {{"--skip-start=yes"}, "--skip-start takes no value"},
+        {{"--fast-forward", "--seconds", "30"},
+         "--fast-forward hurries a picture along: it needs --screenshot"},
+        {{"--headless", "--fast-forward"}, "it needs --screenshot"},
         {{"--report", "r.json"}, "--report writes the bot's report: it needs --autoplay"},
         {{"--headless", "--report=r.json", "--seconds", "60"}, "it needs --autoplay"},
         {{"--autoplay", "--report"}, "--report needs a value"},
@@ -210,10 +235,10 @@ TEST(CommandLineTest, WrongArgumentsSayWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     EXPECT_EQ(usage.rfind("usage: motel", 0), 0u) << usage;
-    for (const char* option :
-         {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR", "--assets DIR",
-          "--print-pref KEY", "--list-prefs", "--record FILE", "--replay FILE", "--phone", "--ads",
-          "--screenshot FILE", "--scene NAME", "--autoplay", "--report FILE", "--help"}) {
+    for (const char* option : {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
+                               "--assets DIR", "--print-pref KEY", "--list-prefs", "--record FILE",
+                               "--replay FILE", "--phone", "--ads", "--screenshot FILE", "--scene NAME",
+                               "--fast-forward", "--skip-start", "--autoplay", "--report FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option << " missing from:\n" << usage;
     }
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputReplayer.h"
 #include "tests/support/Program.h"
@@ -120,6 +121,62 @@ TEST_F(ProgramRequestsTest, ARecordingNamesTheWindowItWasMadeIn) {
             EXPECT_EQ(again.status, 0) << again.output;
             EXPECT_FALSE(Contains(again.output, "was recorded on a")) << again.output;
         }
+    }
+}
+
+// --fast-forward leaves the frames before the picture's undrawn: the same picture, far sooner.
+// A walk makes sure there is something that moves in it.
+TEST_F(ProgramRequestsTest, AFastForwardedPictureIsTheOneEveryFrameDrawnGives) {
+    const fs::path walk = root / "walk.input";
+    std::ofstream(walk) << "motel-input 1\nscreen 1280 720\n"
+                           "5 mouse-down 0 640 360\n6 mouse-move 640 500\n80 mouse-up 0 640 500\n";
+    struct Case {
+        const char* what;
+        const char* how;
+    };
+    const Case cases[] = {{"every frame drawn", ""}, {"only the last", " --fast-forward"}};
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const fs::path shot = root / ("walk-" + std::to_string(i) + ".png");
+        const ProgramRun run = RunProgram(
+            "--screenshot '" + shot.string() + "' --seconds 1.5 --skip-start --replay '" + walk.string() +
+            "' --data-dir '" + (root / std::to_string(i)).string() + "'" + cases[i].how);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(Contains(run.output, "(1280 x 720) after 90 frames")) << run.output;
+        pictures[i] = test::ReadText(shot);
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the fast-forwarded picture differs";
+}
+
+// --skip-start: the picture shows the stage in play, and a later one the stage moved on.
+TEST_F(ProgramRequestsTest, PicturesPastTheStartPanelShowTheStageRunning) {
+    const fs::path walk = root / "walk.input";
+    std::ofstream(walk) << "motel-input 1\nscreen 1280 720\n"
+                           "200 mouse-down 0 640 360\n201 mouse-move 384 360\n320 mouse-up 0 384 360\n";
+    struct Case {
+        std::string name;
+        std::string how;
+    };
+    const Case cases[] = {
+        {"start panel", "--seconds 3"},
+        {"skipped", "--seconds 3 --skip-start"},
+        {"skipped, later", "--seconds 6 --skip-start"},
+        {"skipped, later, walked", "--seconds 6 --skip-start --replay '" + walk.string() + "'"},
+    };
+    std::vector<std::string> pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shot = root / (c.name + ".png");
+        const ProgramRun run = RunProgram("--screenshot '" + shot.string() + "' --fast-forward " + c.how +
+                                          " --data-dir '" + (root / c.name).string() + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        pictures.push_back(test::ReadText(shot));
+        ASSERT_FALSE(pictures.back().empty());
+    }
+    for (std::size_t i = 1; i < pictures.size(); ++i) {
+        EXPECT_FALSE(pictures[i] == pictures[i - 1]) << cases[i].name << " looks as " << cases[i - 1].name;
     }
 }
 
