@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,22 @@ bool TryContext(SDL_Window* window, bool gles, SDL_GLContext& context) {
 }
 
 }  // namespace
+
+bool GlApiFromEnvironment(GlApi& api, std::string& error) {
+    const char* value = std::getenv(kGlApiVariable);
+    const std::string name = value ? value : "";
+    if (name.empty()) {
+        api = GlApi::Any;
+    } else if (name == "es") {
+        api = GlApi::Es;
+    } else if (name == "desktop") {
+        api = GlApi::Desktop;
+    } else {
+        error = std::string(kGlApiVariable) + " is '" + name + "': it may be 'es', 'desktop' or empty";
+        return false;
+    }
+    return true;
+}
 
 std::unique_ptr<GlContext> GlContext::Open(const GlContextSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -41,12 +59,19 @@ std::unique_ptr<GlContext> GlContext::Open(const GlContextSettings& settings, st
         return nullptr;
     }
     SDL_GLContext context = nullptr;
-    bool gles = false;
-    if (!TryContext(window, false, context)) {
-        const std::string desktopError = SDL_GetError();
-        gles = true;
-        if (!TryContext(window, true, context)) {
-            error = "no OpenGL 3.3 or OpenGL ES 3.0 context: " + desktopError + "; " + SDL_GetError();
+    bool gles = settings.api == GlApi::Es;
+    if (!TryContext(window, gles, context)) {
+        std::string reasons = SDL_GetError();
+        if (settings.api == GlApi::Any) {
+            gles = true;
+            if (!TryContext(window, true, context)) reasons += std::string("; ") + SDL_GetError();
+        }
+        if (!context) {
+            const char* wanted = settings.api == GlApi::Es ? "no OpenGL ES 3.0 context: "
+                                 : settings.api == GlApi::Desktop
+                                     ? "no OpenGL 3.3 context: "
+                                     : "no OpenGL 3.3 or OpenGL ES 3.0 context: ";
+            error = wanted + reasons;
             SDL_DestroyWindow(window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
@@ -76,6 +101,14 @@ const char* GlContext::ShaderPrefix() const {
     return _gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump "
                    "sampler2D;\n"
                  : "#version 330 core\n";
+}
+
+std::string GlContext::Describe() const {
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "?");
+    };
+    return text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
 }
 
 int GlContext::DrawableWidth() const {
