@@ -104,6 +104,11 @@ void BM_FullStageFrame(benchmark::State& state) {
     settings.width = 1280;
     settings.height = 720;
     std::string error;
+    // MOTEL_GL=es times the phones' drawing path.
+    if (!GlApiFromEnvironment(settings.api, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     auto context = GlContext::Open(settings, error);
     if (!context) {
         state.SkipWithError(("no off-screen GL context: " + error).c_str());

@@ -102,6 +102,10 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
     window.resizable = !screenshot && !settings.phone;
     window.vsync = settings.vsync && !screenshot;
     std::string error;
+    if (!GlApiFromEnvironment(window.api, error)) {
+        std::fprintf(stderr, "motel: %s\n", error.c_str());
+        return 1;
+    }
     std::unique_ptr<GlContext> context = GlContext::Open(window, error);
     if (!context) {
         std::fprintf(stderr, "motel: %s\n", error.c_str());
@@ -109,6 +113,9 @@ int RunDesktop(Engine& engine, const DesktopSettings& settings) {
     }
 
     std::int64_t frames = 0;
+    // A picture says what drew it: desktop OpenGL or the phones' OpenGL ES.
+    if (screenshot) std::printf("motel: drawing on %s\n", context->Describe().c_str());
+
     EventTranslator events;
     UpdateScreen(*context, events, settings.phone);
     if (!screenshot) AudioSystem::SetDefaultOutput(AudioOutput::Device);

@@ -33,7 +33,8 @@ struct DesktopSettings {
 //
 // A screenshot runs hidden, uncapped and silent; on an engine with a ManualClock every frame is
 // exactly 1/60 s, so the same seed gives the same picture. Without a display and without
-// SDL_VIDEODRIVER, a screenshot draws through the "offscreen" driver.
+// SDL_VIDEODRIVER, a screenshot draws through the "offscreen" driver. MOTEL_GL=es draws with
+// OpenGL ES 3.0, as the phones do; MOTEL_GL=desktop with OpenGL 3.3 only (GlApiFromEnvironment).
 //
 // Returns the exit code: 0; 1 when no window can be opened (the reason on stderr), the picture
 // cannot be written, or the game reported a fatal error.

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,22 @@ bool TryContext(SDL_Window* window, bool gles, SDL_GLContext& context) {
 
 }  // namespace
 
+bool GlApiFromEnvironment(GlApi& api, std::string& error) {
+    const char* value = std::getenv(kGlApiVariable);
+    const std::string name = value ? value : "";
+    if (name.empty()) {
+        api = GlApi::Any;
+    } else if (name == "es") {
+        api = GlApi::Es;
+    } else if (name == "desktop") {
+        api = GlApi::Desktop;
+    } else {
+        error = std::string(kGlApiVariable) + " is '" + name + "': it may be 'es', 'desktop' or empty";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<GlContext> GlContext::Open(const GlContextSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("the video system could not start: ") + SDL_GetError();
@@ -30,6 +48,13 @@ std::unique_ptr<GlContext> GlContext::Open(const GlContextSettings& settings, st
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Asked for before the window exists: on X11 the window's kind of GL (GLX or EGL) is settled
+    // when it is made.
+    if (settings.api == GlApi::Es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -41,12 +66,19 @@ std::unique_ptr<GlContext> GlContext::Open(const GlContextSettings& settings, st
         return nullptr;
     }
     SDL_GLContext context = nullptr;
-    bool gles = false;
-    if (!TryContext(window, false, context)) {
-        const std::string desktopError = SDL_GetError();
-        gles = true;
-        if (!TryContext(window, true, context)) {
-            error = "no OpenGL 3.3 or OpenGL ES 3.0 context: " + desktopError + "; " + SDL_GetError();
+    bool gles = settings.api == GlApi::Es;
+    if (!TryContext(window, gles, context)) {
+        std::string reasons = SDL_GetError();
+        if (settings.api == GlApi::Any) {
+            gles = true;
+            if (!TryContext(window, true, context)) reasons += std::string("; ") + SDL_GetError();
+        }
+        if (!context) {
+            const char* wanted = settings.api == GlApi::Es ? "no OpenGL ES 3.0 context: "
+                                 : settings.api == GlApi::Desktop
+                                     ? "no OpenGL 3.3 context: "
+                                     : "no OpenGL 3.3 or OpenGL ES 3.0 context: ";
+            error = wanted + reasons;
             SDL_DestroyWindow(window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
@@ -76,6 +108,14 @@ const char* GlContext::ShaderPrefix() const {
     return _gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump "
                    "sampler2D;\n"
                  : "#version 330 core\n";
+}
+
+std::string GlContext::Describe() const {
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "?");
+    };
+    return text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
 }
 
 int GlContext::DrawableWidth() const {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ShadowGroups.h"
@@ -30,6 +33,55 @@ protected:
         renderer->look.blobShadows = false;
     }
 };
+
+// The run with MOTEL_GL=es must really draw on OpenGL ES, with its own shader language: a context
+// that quietly fell back to desktop GL would pass every other test without proving the phones' path.
+TEST_F(GlRendererTest, TheContextIsTheOpenGlThatWasAskedFor) {
+    engine::GlApi api = engine::GlApi::Any;
+    std::string error;
+    ASSERT_TRUE(engine::GlApiFromEnvironment(api, error)) << error;
+    const std::string version = context->Describe();
+    const std::string prefix = context->ShaderPrefix();
+    if (api == engine::GlApi::Es) {
+        EXPECT_TRUE(context->IsEs());
+        EXPECT_NE(version.find("OpenGL ES 3"), std::string::npos) << version;
+        // Held at the phones' version where the driver lets us (GlSceneTest::SetUpTestSuite).
+        if (version.find("Mesa") != std::string::npos) {
+            EXPECT_NE(version.find("OpenGL ES 3.0 "), std::string::npos) << version;
+        }
+    }
+    if (api == engine::GlApi::Desktop) {
+        EXPECT_FALSE(context->IsEs()) << version;
+    }
+    EXPECT_EQ(context->IsEs(), version.find("OpenGL ES") != std::string::npos) << version;
+    EXPECT_EQ(prefix.rfind(context->IsEs() ? "#version 300 es\n" : "#version 330 core\n", 0), 0u) << prefix;
+
+    // The names the variable takes; anything else is refused with the name in the reason.
+    const char* before = std::getenv(engine::kGlApiVariable);
+    const std::string saved = before ? before : "";
+    struct Case {
+        const char* value;
+        bool known;
+        engine::GlApi api;
+    };
+    for (const Case& c : {Case{"es", true, engine::GlApi::Es}, Case{"desktop", true, engine::GlApi::Desktop},
+                          Case{"", true, engine::GlApi::Any}, Case{"gles", false, engine::GlApi::Any}}) {
+        setenv(engine::kGlApiVariable, c.value, 1);
+        engine::GlApi got = engine::GlApi::Desktop;
+        error.clear();
+        EXPECT_EQ(engine::GlApiFromEnvironment(got, error), c.known) << c.value;
+        if (c.known) {
+            EXPECT_EQ(got, c.api) << c.value;
+        } else {
+            EXPECT_NE(error.find(std::string("MOTEL_GL is '") + c.value + "'"), std::string::npos) << error;
+        }
+    }
+    if (before) {
+        setenv(engine::kGlApiVariable, saved.c_str(), 1);
+    } else {
+        unsetenv(engine::kGlApiVariable);
+    }
+}
 
 TEST_F(GlRendererTest, CubeIsWhereTheCameraProjectsIt) {
     Plain();

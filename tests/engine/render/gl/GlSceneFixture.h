@@ -3,9 +3,16 @@
 // Drawing tests on a small off-screen frame: one hidden window and GL context for the whole
 // test program (making one costs more than a test), an engine per test with the renderer
 // installed, and helpers to read back what ended up on screen.
+//
+// The context is the one MOTEL_GL asks for: CTest runs these tests once on desktop OpenGL 3.3 and
+// once more with MOTEL_GL=es on OpenGL ES 3.0, the phones' drawing path. A machine without any
+// GL skips them; one that has GL but not the OpenGL asked for fails them. Every frame must draw
+// without a GL error and without an error from the drawer (a shader that does not compile).
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,7 +45,21 @@ protected:
         engine::GlContextSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
+        if (!engine::GlApiFromEnvironment(settings.api, contextError)) {
+            contextMissing = true;
+            return;
+        }
+        // The phones promise OpenGL ES 3.0 and no more; Mesa offers 3.2 unless told otherwise, and
+        // then a call from a later version would pass here and fail on a phone.
+        if (settings.api == engine::GlApi::Es) setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
         context = engine::GlContext::Open(settings, contextError).release();
+        if (context) std::printf("drawing on %s\n", context->Describe().c_str());
+        if (!context && settings.api != engine::GlApi::Any) {
+            // Some GL is there, only not the one asked for: that is a fault, not a bare machine.
+            settings.api = engine::GlApi::Any;
+            std::string ignored;
+            contextMissing = engine::GlContext::Open(settings, ignored) != nullptr;
+        }
     }
     static void TearDownTestSuite() {
         delete context;
@@ -46,13 +67,21 @@ protected:
     }
 
     void SetUp() override {
+        if (contextMissing) FAIL() << "the OpenGL asked for cannot be had: " << contextError;
         if (!context) GTEST_SKIP() << "no off-screen GL context on this machine: " << contextError;
         EngineTest::SetUp();
         context->MakeCurrent();
         engine::Screen::SetSize(context->DrawableWidth(), context->DrawableHeight());
+        if (!log) log = std::make_unique<engine::LogCapture>();
         renderer = &engine::GlRenderer::Add(*engine, *context);
     }
     void TearDown() override {
+        if (log) {
+            for (const engine::LogEntry& entry : log->Entries()) {
+                EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
+            }
+            log.reset();
+        }
         EngineTest::TearDown();
         engine::ProcessState::ResetAll();
     }
@@ -86,6 +115,7 @@ protected:
     void Draw(int frames = 1) {
         RunFrames(frames);
         pixels = context->ReadPixels(width, height);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "on " << context->Describe();
     }
     engine::Color32 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     static bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 6) {
@@ -109,6 +139,8 @@ protected:
 
     static inline engine::GlContext* context = nullptr;
     static inline std::string contextError;
+    static inline bool contextMissing = false;  // GL is there, but not the OpenGL asked for
+    std::unique_ptr<engine::LogCapture> log;
     engine::GlRenderer* renderer = nullptr;
     std::vector<engine::Color32> pixels;
     int width = 0, height = 0;
