@@ -67,6 +67,7 @@
 #include "game/ui/UISafeArea.h"
 #include "scene/CharacterLook.h"
 #include "scene/DebugTools.h"
+#include "scene/MoneyCounterFit.h"
 #include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
 #include "scene/StageLooks.h"
@@ -714,6 +715,10 @@ Interface BuildInterface(Game& game) {
     money->GetGameObject()->GetComponent<engine::RectTransform>()->SetOffsetMin(Vector2(100.0f, 0.0f));
     ui.stockPanel = counter->GetGameObject()->AddComponent<PlayerStockPanel>();
     ui.stockPanel->moneyContainer = counter->GetGameObject();
+    // Bold digits with a dark rim, sized for the screen; the pill hugs them at the top left.
+    auto* counterFit = counter->GetGameObject()->AddComponent<MoneyCounterFit>();
+    counterFit->coin = coin;
+    counterFit->money = money;
     // Under the counter, the bar toward the sales goal: "$150 / $250" over a gold fill.
     engine::RectTransform* goalBar = AddRect(hud, "SalesGoalBar", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
                                              Vector2(0.0f, -200.0f), Vector2(360.0f, 52.0f));
@@ -733,6 +738,8 @@ Interface BuildInterface(Game& game) {
     auto* salesGoalBar = goalBar->GetGameObject()->AddComponent<SalesGoalBar>();
     salesGoalBar->fill = goalFill;
     salesGoalBar->label = goalLabel;
+    counterFit->below = goalBar;
+    counterFit->Fit();
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);

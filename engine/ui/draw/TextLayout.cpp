@@ -148,6 +148,7 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
     _pieces.clear();
     _pending.clear();
     _quads.clear();
+    _rims.clear();
     _lines.clear();
     _brokeAWord = false;
     _bounds = {};
@@ -253,6 +254,23 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
                 quad.run = piece.run;
                 quad.line = static_cast<int>(i);
                 _quads.push_back(quad);
+            }
+            if (_settings.outline > 0.0f) {
+                TextStyle rim = StyleOf(run);
+                rim.outline = run.size * _settings.outline * k;
+                _glyphs.clear();
+                fonts.LayoutLine(piece.text, rim, _glyphs);
+                for (const FontCache::PlacedGlyph& glyph : _glyphs) {
+                    Quad quad;
+                    quad.min = {line.origin.x + piece.x + glyph.min.x / k, baseline + glyph.min.y / k};
+                    quad.max = {line.origin.x + piece.x + glyph.max.x / k, baseline + glyph.max.y / k};
+                    quad.uvMin = glyph.uvMin;
+                    quad.uvMax = glyph.uvMax;
+                    quad.page = glyph.page;
+                    quad.run = piece.run;
+                    quad.line = static_cast<int>(i);
+                    _rims.push_back(quad);
+                }
             }
         }
     }

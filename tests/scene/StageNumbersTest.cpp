@@ -1,0 +1,211 @@
+// The stage's numbers as a player on a phone reads them: the money counter's bold digits stand
+// a good share of the screen's height on every screen shape and keep clear of the coin and the
+// settings button however long the sum, their dark rim is drawn under them; a balloon fades
+// while the character is behind it and comes back once they walk on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/Layer2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/draw/InterfaceDrawer.h"
+#include "game/core/Game.h"
+#include "game/store/PermanentStore.h"
+#include "game/ui/FadeWhenPlayerUnder.h"
+#include "tests/scene/ShippedStageTest.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::PixelRect;
+using engine::Vector3;
+
+// What the recorded layer shows of a text inside a screen rectangle: the glyph quads of one
+// colour (the fill) and of every other colour (the rim), in drawing order.
+struct DrawnDigits {
+    std::vector<PixelRect> fill;
+    std::vector<PixelRect> rim;
+    engine::Color32 rimColor;
+    std::size_t lastRim = 0, firstFill = ~std::size_t(0);
+};
+
+DrawnDigits DigitsIn(const engine::DrawList2D& list, const PixelRect& area, const engine::Color32& fill) {
+    DrawnDigits out;
+    std::size_t quad = 0;
+    for (const engine::Batch2D& batch : list.batches) {
+        if (!batch.texture || batch.texture->name.rfind("glyphs", 0) != 0) continue;
+        for (std::uint32_t i = 0; i + 5 < batch.indexCount; i += 6, ++quad) {
+            engine::Vector2 low(1e9f), high(-1e9f);
+            for (int k = 0; k < 6; ++k) {
+                const engine::Vector2 p = list.vertices[list.indices[batch.firstIndex + i + k]].position;
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+            const engine::Vector2 centre = (low + high) * 0.5f;
+            if (!area.Contains(centre)) continue;
+            const engine::Color32 color = list.vertices[list.indices[batch.firstIndex + i]].color;
+            const PixelRect box{low.x, low.y, high.x - low.x, high.y - low.y};
+            if (color.r == fill.r && color.g == fill.g && color.b == fill.b) {
+                out.fill.push_back(box);
+                out.firstFill = std::min(out.firstFill, quad);
+            } else {
+                out.rim.push_back(box);
+                out.rimColor = color;
+                out.lastRim = quad;
+            }
+        }
+    }
+    return out;
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+    float digits;  // the least height of the digits, as a share of the screen's height
+};
+
+void PrintTo(const ScreenShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+class StageNumbersTest : public test::ShippedStageTest {
+protected:
+    void Open(int width, int height) {
+        engine::Screen::SetSize(width, height);
+        engine::InterfaceDrawer::Get();
+        engine->LoadScene(scene::kStageScene);
+        RunFrames(2);
+        CloseStartPanel();
+        game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
+        RunFrames(2);
+    }
+    void TearDown() override {
+        test::ShippedStageTest::TearDown();
+        engine::Screen::Reset();
+    }
+    void SetMoney(int money) {
+        Store::PermanentStore::Instance().player->stock->money = money;
+        game->UpdateDisplayCounts();
+        RunFrames(2);
+    }
+    static PixelRect ScreenRectOf(const char* name) {
+        GameObject* object = GameObject::Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->GetComponent<engine::RectTransform>()->ScreenRect() : PixelRect{};
+    }
+
+    Game* game = nullptr;
+};
+
+class MoneyCounterOnScreen : public StageNumbersTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(MoneyCounterOnScreen, TallBoldDigitsWithADarkRimClearOfTheCoinAndTheSettingsButton) {
+    const ScreenShape& shape = GetParam();
+    Open(shape.width, shape.height);
+    const float target = shape.digits * static_cast<float>(shape.height);
+    const struct {
+        int money;
+        const char* shown;
+        bool fullSize;  // long sums may shrink to fit
+    } sums[] = {{0, "0", true}, {1234, "1,234", true}, {99999, "99,999", false}, {999999, "999,999", false}};
+    for (const auto& sum : sums) {
+        SCOPED_TRACE(sum.shown);
+        SetMoney(sum.money);
+        GameObject* counter = GameObject::Find("PlayerStockPanel");
+        ASSERT_NE(counter, nullptr);
+        ASSERT_EQ(counter->GetComponentInChildren<engine::Text>()->GetText(), sum.shown);
+        const PixelRect pill = ScreenRectOf("PlayerStockPanel");
+        const PixelRect coin = ScreenRectOf("Coin");
+        const PixelRect gear = ScreenRectOf("ConfigButton");
+        const DrawnDigits digits =
+            DigitsIn(engine::Layer2D::Get().Record(), pill, engine::Color32(255, 255, 255));
+
+        const std::size_t glyphs = std::string(sum.shown).size();
+        ASSERT_EQ(digits.fill.size(), glyphs);
+        float tallest = 0.0f, left = 1e9f, right = -1e9f;
+        for (const PixelRect& box : digits.fill) tallest = std::max(tallest, box.height);
+        for (const auto* boxes : {&digits.fill, &digits.rim}) {
+            for (const PixelRect& box : *boxes) {
+                left = std::min(left, box.x);
+                right = std::max(right, box.x + box.width);
+            }
+        }
+        if (sum.fullSize) {
+            EXPECT_GE(tallest, target);
+        } else {
+            EXPECT_GE(tallest, 0.6f * target);
+        }
+        // Clear of the coin and of the settings button, inside the pill and the screen.
+        EXPECT_GE(left, coin.x + coin.width);
+        EXPECT_LE(right, pill.x + pill.width);
+        EXPECT_LE(pill.x + pill.width, gear.x);
+        EXPECT_GE(pill.x, 0.0f);
+        EXPECT_LE(pill.y + pill.height, static_cast<float>(shape.height));
+        // Each digit's rim, dark, under all of them.
+        ASSERT_EQ(digits.rim.size(), glyphs);
+        EXPECT_LT(digits.lastRim, digits.firstFill);
+        EXPECT_LT(std::max({digits.rimColor.r, digits.rimColor.g, digits.rimColor.b}), 80);
+        EXPECT_GT(digits.rimColor.a, 200);
+        for (std::size_t i = 0; i < glyphs; ++i) {
+            EXPECT_GT(digits.rim[i].height, digits.fill[i].height + 2.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MoneyCounterOnScreen,
+                         ::testing::Values(ScreenShape{"Phone400x866", 400, 866, 0.06f},
+                                           ScreenShape{"Phone1080x1920", 1080, 1920, 0.06f},
+                                           ScreenShape{"Landscape1280x720", 1280, 720, 0.07f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageNumbersTest, ABalloonFadesWhileTheCharacterIsBehindItAndComesBackWhenTheyLeave) {
+    Open(400, 866);
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // A balloon the player sees now.
+    FadeWhenPlayerUnder* fade = nullptr;
+    for (GameObject* object : engine->AllObjects()) {
+        auto* candidate = object->GetComponent<FadeWhenPlayerUnder>();
+        if (!candidate || !object->ActiveInHierarchy()) continue;
+        for (engine::RectTransform* area : candidate->areas) {
+            if (area->GetGameObject()->ActiveInHierarchy()) fade = candidate;
+        }
+        if (fade) break;
+    }
+    ASSERT_NE(fade, nullptr);
+    ASSERT_FLOAT_EQ(fade->group->alpha, 1.0f);
+
+    // Walk the character from the balloon's foot away from the camera until the balloon is in
+    // front of them on the screen, whatever the camera's tilt.
+    const Vector3 foot = fade->GetTransform()->Position() * Vector3(1.0f, 0.0f, 1.0f);
+    const Vector3 start = player->GetTransform()->Position();
+    bool under = false;
+    for (float ahead = 0.0f; ahead < 10.0f && !under; ahead += 0.25f) {
+        player->GetTransform()->SetPosition(foot + Vector3(0.0f, start.y, ahead));
+        RunFrames(1);
+        under = fade->PlayerUnder();
+    }
+    ASSERT_TRUE(under);
+    RunFrames(60);
+    EXPECT_TRUE(fade->PlayerUnder());
+    EXPECT_LE(fade->group->alpha, fade->fadedAlpha + 1e-3f);
+    EXPECT_LE(engine::CanvasGroup::AlphaAt(*fade->areas.front()->GetGameObject()), 0.5f);
+
+    // Far in front of it again: the balloon comes back in full.
+    player->GetTransform()->SetPosition(foot + Vector3(0.0f, start.y, -6.0f));
+    RunFrames(60);
+    EXPECT_FALSE(fade->PlayerUnder());
+    EXPECT_FLOAT_EQ(fade->group->alpha, 1.0f);
+}
+
+}  // namespace
