@@ -20,12 +20,12 @@ using engine::Vector2;
 // The pill's parts in heights of the digits: the pill's own height, the coin's, the room left
 // of the coin, between the coin and the digits, and right of the digits.
 constexpr float kPillHeight = 1.7f;
-constexpr float kCoin = 1.2f;
-constexpr float kLeftPad = 0.28f;
-constexpr float kGap = 0.3f;
-constexpr float kRightPad = 0.42f;
-// The digits' dark rim, in font sizes.
-constexpr float kRim = 0.09f;
+constexpr float kCoin = 1.05f;
+constexpr float kLeftPad = 0.2f;
+constexpr float kGap = 0.22f;
+constexpr float kRightPad = 0.26f;
+// The digits' dark rim, in font sizes; it lies over the room around the digits.
+constexpr float kRim = 0.08f;
 // Between the counter and the bar under it, in heights of the digits.
 constexpr float kBelowGap = 0.3f;
 
@@ -81,7 +81,11 @@ void MoneyCounterFit::Fit() {
     const float ratio = DigitRatio();
     const float digitsUnits = digits / scale;
     const float fixedUnits = digitsUnits * (kLeftPad + kCoin + kGap + kRightPad);
-    const float room = parentWidth > 0.0f ? parentWidth - margin - rightClearance : 1e9f;
+    float right = parentWidth;
+    if (keepLeftOf && parent && keepLeftOf->GetGameObject()->ActiveInHierarchy()) {
+        right = keepLeftOf->RectInParent().x - parent->Rect().x;
+    }
+    const float room = parentWidth > 0.0f ? right - margin - clearance : 1e9f;
 
     engine::TextStyle style;
     style.font = money->font;
@@ -93,8 +97,7 @@ void MoneyCounterFit::Fit() {
     // Too wide for the room: smaller digits, a pixel size at a time, until the sum fits.
     for (;;) {
         style.size = static_cast<float>(pixels);
-        const float rim = std::round(style.size * kRim);
-        textUnits = (layer.MeasureAdvance(shown, style) + 2.0f * rim) / scale + 1.0f;
+        textUnits = layer.MeasureAdvance(shown, style) / scale + 1.0f;
         if (fixedUnits + textUnits <= room || pixels <= 8) break;
         pixels = std::max(
             8, std::min(pixels - 1,

@@ -23,15 +23,17 @@ namespace scene {
 class MoneyCounterFit final : public engine::Component {
 public:
     // The height of the digits as drawn, as a share of the screen's height.
-    float portraitDigitHeight = 0.064f;
+    float portraitDigitHeight = 0.062f;
     float landscapeDigitHeight = 0.078f;
-    // Canvas units kept clear at the safe area's top and left, and at its right for the
-    // settings button.
-    float margin = 24.0f;
-    float rightClearance = 170.0f;
+    // Canvas units kept clear at the safe area's top and left, and between the counter and
+    // the settings button (or, without one, the safe area's right edge).
+    float margin = 16.0f;
+    float clearance = 16.0f;
 
     engine::RectTransform* coin = nullptr;
     engine::Text* money = nullptr;
+    // The settings button the counter stays left of; optional.
+    engine::RectTransform* keepLeftOf = nullptr;
     // Kept just under the counter, left-aligned with it (the goal bar); optional.
     engine::RectTransform* below = nullptr;
 

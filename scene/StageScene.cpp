@@ -739,22 +739,23 @@ Interface BuildInterface(Game& game) {
     salesGoalBar->fill = goalFill;
     salesGoalBar->label = goalLabel;
     counterFit->below = goalBar;
-    counterFit->Fit();
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
     ui.gameShopPanel = BuildGameShopPanel(*canvasObject);
     ui.configPanel = BuildConfigPanel(*canvasObject, game, shade);
-    // The settings button at the top right, clear of the notch.
+    // The settings button at the top right of the safe area, clear of the notch.
     engine::Ref<Game> owner(&game);
     engine::Button* gear =
-        AddButton(hud, "ConfigButton", Vector2(1.0f, 1.0f), Vector2(-90.0f, -80.0f), Vector2(110.0f, 110.0f),
+        AddButton(hud, "ConfigButton", Vector2(1.0f, 1.0f), Vector2(-24.0f, -24.0f), Vector2(110.0f, 110.0f),
                   nullptr, engine::Color(0.2f, 0.18f, 0.2f, 0.85f), [owner] {
                       if (owner) owner->OpenConfigPanel();
                   });
     gear->GetGameObject()->GetComponent<engine::Image>()->sprite = shapes.CircleSprite();
     gear->GetGameObject()->GetComponent<engine::Image>()->type = engine::ImageType::Simple;
     AddLabel(*gear->GetGameObject(), "\u2699", 72.0f, engine::Color(1.0f, 1.0f, 1.0f));
+    counterFit->keepLeftOf = gear->GetGameObject()->GetComponent<engine::RectTransform>();
+    counterFit->Fit();
     // The stage's own panels over everything else.
     ui.gameStartPanel = BuildGameStartPanel(*canvasObject);
     ui.gameClearPanel = BuildGameClearPanel(*canvasObject);

@@ -30,14 +30,21 @@ bool FadeWhenPlayerUnder::FindPlayerUnder() {
         maxY = first ? at.y : std::max(maxY, at.y);
         first = false;
     }
+    // A part's corners through the same camera (a balloon's canvas has no camera of its own).
     for (const engine::RectTransform* area : areas) {
         if (!area || !area->GetGameObject()->ActiveInHierarchy()) continue;
-        const engine::PixelRect shown = area->ScreenRect();
-        if (shown.width <= 0.0f || shown.height <= 0.0f) continue;
-        if (minX < shown.x + shown.width && maxX > shown.x && minY < shown.y + shown.height &&
-            maxY > shown.y) {
-            return true;
+        float lowX = 0.0f, lowY = 0.0f, highX = 0.0f, highY = 0.0f;
+        bool firstCorner = true, seen = true;
+        for (const engine::Vector3& corner : area->WorldCorners()) {
+            const engine::Vector3 at = camera->WorldToScreenPoint(corner);
+            if (at.z <= 0.0f) seen = false;
+            lowX = firstCorner ? at.x : std::min(lowX, at.x);
+            highX = firstCorner ? at.x : std::max(highX, at.x);
+            lowY = firstCorner ? at.y : std::min(lowY, at.y);
+            highY = firstCorner ? at.y : std::max(highY, at.y);
+            firstCorner = false;
         }
+        if (seen && minX < highX && maxX > lowX && minY < highY && maxY > lowY) return true;
     }
     return false;
 }
