@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Layer2D.h"
@@ -20,8 +21,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/draw/InterfaceDrawer.h"
 #include "game/core/Game.h"
+#include "game/economy/ItemCountRow.h"
 #include "game/store/PermanentStore.h"
+#include "game/ui/AddMoneyEffect.h"
 #include "game/ui/FadeWhenPlayerUnder.h"
+#include "scene/StageLooks.h"
+#include "scene/StageTemplates.h"
 #include "tests/scene/ShippedStageTest.h"
 
 namespace {
@@ -206,6 +211,60 @@ TEST_F(StageNumbersTest, ABalloonFadesWhileTheCharacterIsBehindItAndComesBackWhe
     RunFrames(60);
     EXPECT_FALSE(fade->PlayerUnder());
     EXPECT_FLOAT_EQ(fade->group->alpha, 1.0f);
+}
+
+// How tall a label's digits stand in the world, in metres (the tallest glyph as laid out, times
+// the canvas's scale), and whether each has its rim.
+struct WorldDigits {
+    float height = 0.0f;
+    bool rimmed = false;
+};
+
+WorldDigits DigitsInTheWorld(const engine::Text& label) {
+    WorldDigits out;
+    const engine::TextLayout* layout = engine::InterfaceDrawer::Get().LaidOut(label);
+    if (!layout) return out;
+    int glyphs = 0;
+    for (const engine::TextLayout::Quad& quad : layout->Quads()) {
+        if (quad.page < 0) continue;
+        ++glyphs;
+        out.height = std::max(out.height, quad.max.y - quad.min.y);
+    }
+    out.height *= label.GetTransform()->LossyScale().y;
+    out.rimmed = glyphs > 0 && static_cast<int>(layout->Rims().size()) == glyphs;
+    return out;
+}
+
+TEST_F(StageNumbersTest, BalloonCountsAndTheRisingMoneyAreBoldRimmedAndTallEnoughForAPhone) {
+    Open(400, 866);
+    engine::Text* count = nullptr;
+    for (GameObject* object : engine->AllObjects()) {
+        auto* row = object->GetComponent<ItemCountRow>();
+        if (row && object->ActiveInHierarchy() && row->countText) count = row->countText;
+    }
+    ASSERT_NE(count, nullptr) << "no balloon shows a count at the start";
+    const scene::StageTemplates templates = scene::StageTemplates::Make(scene::StageLooks::Make());
+    GameObject* effect = engine::Instantiate(templates.addMoneyEffect);
+    auto* rising = effect->GetComponent<AddMoneyEffect>();
+    rising->SetInit(GameObject::FindWithTag("Player")->GetTransform()->Position(), "<sprite=0>+10");
+    RunFrames(1);
+    engine::Layer2D::Get().Record();
+
+    const struct {
+        const char* what;
+        const engine::Text* label;
+        float metres;  // the least height of the digits in the world
+    } labels[] = {{"balloon count", count, 0.42f}, {"rising money", rising->moneyText, 0.6f}};
+    for (const auto& shown : labels) {
+        SCOPED_TRACE(shown.what);
+        EXPECT_EQ(shown.label->fontStyle, engine::FontStyle::Bold);
+        const WorldDigits digits = DigitsInTheWorld(*shown.label);
+        EXPECT_GE(digits.height, shown.metres);
+        EXPECT_TRUE(digits.rimmed);
+        EXPECT_LT(
+            std::max({shown.label->outlineColor.r, shown.label->outlineColor.g, shown.label->outlineColor.b}),
+            0.4f);
+    }
 }
 
 }  // namespace
