@@ -39,6 +39,7 @@
 #include "game/guests/WantedItemBalloon.h"
 #include "game/player/HumanAnimation.h"
 #include "game/ui/AddMoneyEffect.h"
+#include "game/ui/FadeWhenPlayerUnder.h"
 #include "game/ui/LookAtMainCamera.h"
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
@@ -421,6 +422,8 @@ WantedItemBalloon* AddWantedItemBalloon(GameObject& bedObject, const StageLooks&
         cue->icons.push_back(icon);
     }
     cue->balloon = balloon;
+    // The character walking behind the bed stays in sight: the balloon fades over them.
+    bedObject.AddComponent<FadeWhenPlayerUnder>()->meshes = balloon;
     return cue;
 }
 

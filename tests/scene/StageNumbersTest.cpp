@@ -14,6 +14,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Layer2D.h"
 #include "engine/ui/CanvasGroup.h"
@@ -173,45 +175,88 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MoneyCounterOnScreen,
                                            ScreenShape{"Landscape1280x720", 1280, 720, 0.07f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StageNumbersTest, ABalloonFadesWhileTheCharacterIsBehindItAndComesBackWhenTheyLeave) {
+// The balloons of one kind that show now: an area's (a canvas) or a bed's (meshes).
+std::vector<FadeWhenPlayerUnder*> ShownBalloons(engine::Engine& engine, bool meshes) {
+    std::vector<FadeWhenPlayerUnder*> out;
+    for (GameObject* object : engine.AllObjects()) {
+        auto* fade = object->GetComponent<FadeWhenPlayerUnder>();
+        if (!fade || !object->ActiveInHierarchy() || (fade->meshes != nullptr) != meshes) continue;
+        bool shown = false;
+        if (meshes) {
+            for (auto* renderer : fade->meshes->GetComponentsInChildren<engine::Renderer>()) {
+                shown = shown || renderer->IsActiveAndEnabled();
+            }
+        } else {
+            for (engine::RectTransform* area : fade->areas)
+                shown = shown || area->GetGameObject()->ActiveInHierarchy();
+        }
+        if (shown) out.push_back(fade);
+    }
+    return out;
+}
+
+class BalloonOverTheCharacter : public StageNumbersTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BalloonOverTheCharacter, FadesWhileTheCharacterIsBehindItAndComesBackWhenTheyLeave) {
+    const bool meshes = GetParam();
     Open(400, 866);
     GameObject* player = GameObject::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
-    // A balloon the player sees now.
-    FadeWhenPlayerUnder* fade = nullptr;
-    for (GameObject* object : engine->AllObjects()) {
-        auto* candidate = object->GetComponent<FadeWhenPlayerUnder>();
-        if (!candidate || !object->ActiveInHierarchy()) continue;
-        for (engine::RectTransform* area : candidate->areas) {
-            if (area->GetGameObject()->ActiveInHierarchy()) fade = candidate;
+    const std::vector<FadeWhenPlayerUnder*> shown = ShownBalloons(*engine, meshes);
+    ASSERT_FALSE(shown.empty()) << "no such balloon shows at the start";
+    FadeWhenPlayerUnder* fade = shown.front();
+    ASSERT_FLOAT_EQ(fade->Alpha(), 1.0f);
+    // What the balloon looks like in full: its canvas's alpha, or its meshes' materials.
+    std::vector<engine::Renderer*> renderers;
+    std::vector<std::vector<std::shared_ptr<engine::Material>>> inFull;
+    if (meshes) {
+        for (auto* renderer : fade->meshes->GetComponentsInChildren<engine::Renderer>()) {
+            renderers.push_back(renderer);
+            inFull.push_back(renderer->sharedMaterials);
         }
-        if (fade) break;
     }
-    ASSERT_NE(fade, nullptr);
-    ASSERT_FLOAT_EQ(fade->group->alpha, 1.0f);
+    auto drawnAlpha = [&] {
+        if (!meshes) return engine::CanvasGroup::AlphaAt(*fade->areas.front()->GetGameObject());
+        float most = 0.0f;
+        for (engine::Renderer* renderer : renderers) {
+            for (const auto& material : renderer->sharedMaterials) {
+                if (!material) continue;
+                const float a = material->IsTransparent() ? material->GetColor().a : 1.0f;
+                most = std::max(most, a);
+            }
+        }
+        return most;
+    };
+    ASSERT_FLOAT_EQ(drawnAlpha(), 1.0f);
 
     // Walk the character from the balloon's foot away from the camera until the balloon is in
     // front of them on the screen, whatever the camera's tilt.
-    const Vector3 foot = fade->GetTransform()->Position() * Vector3(1.0f, 0.0f, 1.0f);
-    const Vector3 start = player->GetTransform()->Position();
+    const GameObject* over = meshes ? fade->meshes : fade->GetGameObject();
+    const Vector3 foot = over->GetTransform()->Position() * Vector3(1.0f, 0.0f, 1.0f);
+    const float ground = player->GetTransform()->Position().y;
     bool under = false;
     for (float ahead = 0.0f; ahead < 10.0f && !under; ahead += 0.25f) {
-        player->GetTransform()->SetPosition(foot + Vector3(0.0f, start.y, ahead));
+        player->GetTransform()->SetPosition(foot + Vector3(0.0f, ground, ahead));
         RunFrames(1);
         under = fade->PlayerUnder();
     }
     ASSERT_TRUE(under);
     RunFrames(60);
     EXPECT_TRUE(fade->PlayerUnder());
-    EXPECT_LE(fade->group->alpha, fade->fadedAlpha + 1e-3f);
-    EXPECT_LE(engine::CanvasGroup::AlphaAt(*fade->areas.front()->GetGameObject()), 0.5f);
+    EXPECT_LE(drawnAlpha(), 0.5f);
 
-    // Far in front of it again: the balloon comes back in full.
-    player->GetTransform()->SetPosition(foot + Vector3(0.0f, start.y, -6.0f));
+    // Far in front of it again: the balloon comes back in full, with its own materials.
+    player->GetTransform()->SetPosition(foot + Vector3(0.0f, ground, -6.0f));
     RunFrames(60);
     EXPECT_FALSE(fade->PlayerUnder());
-    EXPECT_FLOAT_EQ(fade->group->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(drawnAlpha(), 1.0f);
+    for (std::size_t i = 0; i < renderers.size(); ++i) EXPECT_EQ(renderers[i]->sharedMaterials, inFull[i]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BalloonOverTheCharacter, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "BedsMeshes" : "AreasCanvas");
+                         });
 
 // How tall a label's digits stand in the world, in metres (the tallest glyph as laid out, times
 // the canvas's scale), and whether each has its rim.
