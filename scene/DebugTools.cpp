@@ -310,9 +310,10 @@ void BuildDebugTools(GameObject& canvas, engine::VirtualCamera* mainRig,
 
     const MenuParts menu = BuildMenu(canvas, timer, zoom);
 
-    // Small, at the top left, clear of the counter, the settings and the joystick's middle.
+    // Small, at the left under the money counter and the goal bar, clear of the settings and
+    // the joystick's middle.
     RectTransform* buttonRect =
-        AddRect(hud, "DebugButton", Vector2(0.0f, 1.0f), Vector2(20.0f, -20.0f), Vector2(90.0f, 84.0f));
+        AddRect(hud, "DebugButton", Vector2(0.0f, 1.0f), Vector2(20.0f, -420.0f), Vector2(90.0f, 84.0f));
     Image* face = Paint(*buttonRect, Shape::Rounded, palette::pill, true);
     Label(*AddFill(*buttonRect->GetGameObject(), "Text"), "<b>DBG</b>", 28.0f, palette::soft);
     auto* button = buttonRect->GetGameObject()->AddComponent<engine::Button>();

@@ -10,6 +10,7 @@
 #include "engine/render/gl/DirectionalLight.h"
 #include "engine/render/gl/Layer2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "game/effects/SelfInactiveTimer.h"
 #include "game/guests/Bed.h"
 #include "game/ui/AddMoneyEffect.h"
+#include "game/ui/FadeWhenPlayerUnder.h"
 #include "game/ui/LookAtMainCamera.h"
 #include "game/ui/SmoothScaler.h"
 #include "scene/StageLooks.h"
@@ -41,9 +43,9 @@ constexpr float kMetresPerPixel = 0.01f;
 
 // The balloon's layout in canvas pixels, about the top of its rows.
 constexpr int kRows = 3;
-constexpr float kWidth = 240.0f;
+constexpr float kWidth = 270.0f;
 constexpr float kPadding = 12.0f;
-constexpr float kRowHeight = 64.0f;
+constexpr float kRowHeight = 78.0f;
 constexpr float kHeader = 50.0f;    // the level label's strip over a grade-up body
 constexpr float kTailSize = 26.0f;  // a square turned into a diamond; its lower half shows
 const float kTailDrop = kTailSize * 0.70710678f;
@@ -58,7 +60,8 @@ const std::vector<Color> kColorsByGrade = {{0.45f, 0.45f, 0.5f}, {0.45f, 0.45f, 
 namespace palette {
 constexpr Color body{0.995f, 0.99f, 0.975f};
 constexpr Color facilityBody{0.86f, 0.93f, 1.0f};
-constexpr Color count{0.24f, 0.23f, 0.3f};
+constexpr Color count{1.0f, 1.0f, 1.0f};
+constexpr Color countRim{0.24f, 0.23f, 0.3f};
 constexpr Color coin{1.0f, 0.8f, 0.2f};
 constexpr Color coinMark{0.72f, 0.48f, 0.05f};
 // The player-grade badges, grade 1 to 3.
@@ -155,6 +158,14 @@ std::vector<engine::Image*> AddBodies(GameObject& balloon, const std::string& na
     return bodies;
 }
 
+// Bold white digits with a dark rim, as on the HUD's money counter.
+engine::Text* Digits(engine::Text* label) {
+    label->fontStyle = engine::FontStyle::Bold;
+    label->outlineWidth = label->fontSize * 0.1f;
+    label->outlineColor = palette::countRim;
+    return label;
+}
+
 // A row: a gold coin with a "$" for money and the count beside it.
 std::vector<ItemCountRow*> AddRows(GameObject& balloon) {
     const auto& disc = engine::Layer2D::Get().CircleSprite();
@@ -163,15 +174,19 @@ std::vector<ItemCountRow*> AddRows(GameObject& balloon) {
         GameObject& object = *Place(balloon, "ItemCountRow" + std::to_string(i), Vector2(0.0f, RowCentre(i)),
                                     Vector2(kWidth, kRowHeight))
                                   ->GetGameObject();
-        GameObject& icon = *Place(object, "IconMoney", Vector2(-kWidth * 0.5f + 46.0f, 0.0f), Vector2(50.0f))
+        GameObject& icon = *Place(object, "IconMoney", Vector2(-kWidth * 0.5f + 48.0f, 0.0f), Vector2(60.0f))
                                 ->GetGameObject();
         auto* row = object.AddComponent<ItemCountRow>();
         row->iconMoney = Picture(icon, disc, palette::coin);
-        Label(icon, "Mark", Vector2(0.0f, 1.0f), Vector2(50.0f), 34.0f, palette::coinMark, "$");
-        // The count takes the room right of the coin.
-        constexpr float left = -kWidth * 0.5f + 78.0f, right = kWidth * 0.5f - 10.0f;
-        row->countText = Label(object, "CountText", Vector2((left + right) * 0.5f, 0.0f),
-                               Vector2(right - left, kRowHeight), 46.0f, palette::count, "0");
+        Label(icon, "Mark", Vector2(0.0f, 1.0f), Vector2(60.0f), 40.0f, palette::coinMark, "$")->fontStyle =
+            engine::FontStyle::Bold;
+        // The count takes the room right of the coin; a long one gets smaller digits.
+        constexpr float left = -kWidth * 0.5f + 88.0f, right = kWidth * 0.5f - 10.0f;
+        row->countText = Digits(Label(object, "CountText", Vector2((left + right) * 0.5f, 0.0f),
+                                      Vector2(right - left, kRowHeight), 64.0f, palette::count, "0"));
+        row->countText->resizeTextForBestFit = true;
+        row->countText->resizeTextMinSize = 36.0f;
+        row->countText->resizeTextMaxSize = 64.0f;
         rows.push_back(row);
         object.SetActive(false);
     }
@@ -238,6 +253,19 @@ engine::Image* AddDonut(GameObject& balloon) {
     return ring;
 }
 
+// The balloon fades while the character is behind one of its shown parts (a body, a badge).
+void FadeOverPlayer(GameObject& balloon) {
+    GameObject* canvasObject = balloon.GetTransform()->Parent()->GetGameObject();
+    auto* fade = canvasObject->AddComponent<FadeWhenPlayerUnder>();
+    fade->group = canvasObject->AddComponent<engine::CanvasGroup>();
+    fade->group->blocksRaycasts = false;
+    for (engine::Transform* child : balloon.GetTransform()->Children()) {
+        if (child->GetGameObject()->GetComponent<engine::Image>()) {
+            fade->areas.push_back(child->GetGameObject()->GetComponent<engine::RectTransform>());
+        }
+    }
+}
+
 }  // namespace
 
 SalesGoalBalloon* BuildSalesGoalBalloon(GameObject& parent, const StageLooks& /*looks*/,
@@ -248,6 +276,7 @@ SalesGoalBalloon* BuildSalesGoalBalloon(GameObject& parent, const StageLooks& /*
     balloon->itemCountRows = AddRows(*object);
     // Slightly smaller while the player is away, full size at the counter.
     balloon->SetShrinkRatio(0.8f);
+    FadeOverPlayer(*object);
     object->SetActive(true);
     return balloon;
 }
@@ -275,6 +304,7 @@ ContributionBalloon* BuildContributionBalloon(GameObject& parent, const StageLoo
     }
     balloon->iconDonuts.push_back(AddDonut(*object));
     balloon->gradeText->GetGameObject()->SetActive(false);
+    FadeOverPlayer(*object);
     object->SetActive(true);
     return balloon;
 }

@@ -67,6 +67,7 @@
 #include "game/ui/UISafeArea.h"
 #include "scene/CharacterLook.h"
 #include "scene/DebugTools.h"
+#include "scene/MoneyCounterFit.h"
 #include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
 #include "scene/StageLooks.h"
@@ -714,6 +715,10 @@ Interface BuildInterface(Game& game) {
     money->GetGameObject()->GetComponent<engine::RectTransform>()->SetOffsetMin(Vector2(100.0f, 0.0f));
     ui.stockPanel = counter->GetGameObject()->AddComponent<PlayerStockPanel>();
     ui.stockPanel->moneyContainer = counter->GetGameObject();
+    // Bold digits with a dark rim, sized for the screen; the pill hugs them at the top left.
+    auto* counterFit = counter->GetGameObject()->AddComponent<MoneyCounterFit>();
+    counterFit->coin = coin;
+    counterFit->money = money;
     // Under the counter, the bar toward the sales goal: "$150 / $250" over a gold fill.
     engine::RectTransform* goalBar = AddRect(hud, "SalesGoalBar", Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
                                              Vector2(0.0f, -200.0f), Vector2(360.0f, 52.0f));
@@ -733,21 +738,24 @@ Interface BuildInterface(Game& game) {
     auto* salesGoalBar = goalBar->GetGameObject()->AddComponent<SalesGoalBar>();
     salesGoalBar->fill = goalFill;
     salesGoalBar->label = goalLabel;
+    counterFit->below = goalBar;
     ui.joystick = AddJoystick(*canvasObject);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
     ui.gameShopPanel = BuildGameShopPanel(*canvasObject);
     ui.configPanel = BuildConfigPanel(*canvasObject, game, shade);
-    // The settings button at the top right, clear of the notch.
+    // The settings button at the top right of the safe area, clear of the notch.
     engine::Ref<Game> owner(&game);
     engine::Button* gear =
-        AddButton(hud, "ConfigButton", Vector2(1.0f, 1.0f), Vector2(-90.0f, -80.0f), Vector2(110.0f, 110.0f),
+        AddButton(hud, "ConfigButton", Vector2(1.0f, 1.0f), Vector2(-24.0f, -24.0f), Vector2(110.0f, 110.0f),
                   nullptr, engine::Color(0.2f, 0.18f, 0.2f, 0.85f), [owner] {
                       if (owner) owner->OpenConfigPanel();
                   });
     gear->GetGameObject()->GetComponent<engine::Image>()->sprite = shapes.CircleSprite();
     gear->GetGameObject()->GetComponent<engine::Image>()->type = engine::ImageType::Simple;
     AddLabel(*gear->GetGameObject(), "\u2699", 72.0f, engine::Color(1.0f, 1.0f, 1.0f));
+    counterFit->keepLeftOf = gear->GetGameObject()->GetComponent<engine::RectTransform>();
+    counterFit->Fit();
     // The stage's own panels over everything else.
     ui.gameStartPanel = BuildGameStartPanel(*canvasObject);
     ui.gameClearPanel = BuildGameClearPanel(*canvasObject);

@@ -22,7 +22,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/assistants/Assistant.h"
@@ -40,6 +39,7 @@
 #include "game/guests/WantedItemBalloon.h"
 #include "game/player/HumanAnimation.h"
 #include "game/ui/AddMoneyEffect.h"
+#include "game/ui/FadeWhenPlayerUnder.h"
 #include "game/ui/LookAtMainCamera.h"
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
@@ -325,22 +325,21 @@ void BuildAddMoneyEffect(GameObject& root) {
     auto* canvas = root.AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     auto* rect = engine::RectTransform::Ensure(root);
-    rect->SetSizeDelta(engine::Vector2(240.0f, 80.0f));
+    rect->SetSizeDelta(engine::Vector2(360.0f, 120.0f));
     root.GetTransform()->SetLocalScale(Vector3(0.01f));
     GameObject* label = AddChild(root, "Text");
     auto* labelRect = engine::RectTransform::Ensure(*label);
     labelRect->SetAnchors(engine::Vector2(0.0f), engine::Vector2(1.0f));
     labelRect->SetSizeDelta(engine::Vector2(0.0f));
     auto* text = label->AddComponent<engine::Text>();
-    // Bold deep green with a white rim: it reads on the grey floor, the grass and the beds.
-    text->fontSize = 60.0f;
+    // Bold bright green with a thick dark rim: it reads on the floor, the grass and the beds.
+    text->fontSize = 88.0f;
     text->fontStyle = engine::FontStyle::Bold;
     text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = engine::Color(0.10f, 0.50f, 0.16f);
+    text->color = engine::Color(0.45f, 0.92f, 0.32f);
+    text->outlineWidth = 9.0f;
+    text->outlineColor = engine::Color(0.05f, 0.2f, 0.08f);
     text->raycastTarget = false;
-    auto* outline = label->AddComponent<engine::Outline>();
-    outline->effectColor = engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
-    outline->effectDistance = engine::Vector2(3.0f, -3.0f);
     text->spriteSheet.push_back(CoinSprite());
     text->SetText("<sprite=0>+0");
     root.AddComponent<AddMoneyEffect>()->moneyText = text;
@@ -423,6 +422,8 @@ WantedItemBalloon* AddWantedItemBalloon(GameObject& bedObject, const StageLooks&
         cue->icons.push_back(icon);
     }
     cue->balloon = balloon;
+    // The character walking behind the bed stays in sight: the balloon fades over them.
+    bedObject.AddComponent<FadeWhenPlayerUnder>()->meshes = balloon;
     return cue;
 }
 

@@ -45,6 +45,13 @@ public:
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10.0f;
     float resizeTextMaxSize = 40.0f;
+    // A rim around every letter, drawn under the letters so they read on any background (the
+    // money, the counts over places): `outlineWidth` canvas units wide at the label's font size
+    // (runs of other sizes and best fit scale it along), in `outlineColor`, faded with the label.
+    // Each letter's rim is a glyph image of its own, made once per size like the letters, so it
+    // costs one more quad per letter. 0: none. Inline sprites keep no rim.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.12f, 0.1f, 0.14f, 1.0f};
     // What <sprite=N> shows: entry N.
     std::vector<std::shared_ptr<Sprite>> spriteSheet;
 

@@ -176,10 +176,77 @@ bool FontCache::Reserve(int width, int height, int& x, int& y) {
     return true;
 }
 
-const FontCache::Glyph& FontCache::GlyphFor(Face& face, std::uint32_t codepoint) {
-    const GlyphKey key{&face, codepoint};
+void FontCache::Store(Glyph& glyph, const std::vector<std::uint8_t>& coverage, int width, int height) {
+    int atlasX = 0, atlasY = 0;
+    if (width <= 0 || height <= 0 || !Reserve(width, height, atlasX, atlasY)) return;
+    Texture& page = *_pages.back();
+    for (int row = 0; row < height; ++row) {
+        const int ty = atlasY + height - 1 - row;  // page rows count from the bottom
+        for (int col = 0; col < width; ++col) {
+            page.SetPixel(atlasX + col, ty, Color32(255, 255, 255, coverage[row * width + col]));
+        }
+    }
+    glyph.page = static_cast<int>(_pages.size()) - 1;
+    glyph.atlasX = atlasX;
+    glyph.atlasY = atlasY;
+}
+
+const FontCache::Glyph& FontCache::GlyphFor(Face& face, std::uint32_t codepoint, int rim) {
+    rim = std::clamp(rim, 0, 64);
+    const GlyphKey key{&face, codepoint, rim};
     auto found = _glyphs.find(key);
     if (found != _glyphs.end()) return found->second;
+
+    if (rim > 0) {
+        // The rim: the letter's coverage grown by a disc of the rim's radius (each pixel takes
+        // the most of its neighbours', softened over the disc's last pixel), so strokes get
+        // round ends and corners. Made once per letter, size and width.
+        const Glyph letter = GlyphFor(face, codepoint, 0);
+        Glyph glyph = letter;
+        glyph.page = -1;
+        const int width = letter.maxX - letter.minX;
+        const int height = letter.maxY - letter.minY;
+        if (letter.page >= 0 && width > 0 && height > 0) {
+            const Texture& page = *_pages[static_cast<std::size_t>(letter.page)];
+            std::vector<std::uint8_t> source(static_cast<std::size_t>(width * height));
+            for (int row = 0; row < height; ++row) {
+                for (int col = 0; col < width; ++col) {
+                    source[row * width + col] =
+                        page.GetPixel(letter.atlasX + col, letter.atlasY + height - 1 - row).a;
+                }
+            }
+            const int grownWidth = width + 2 * rim;
+            const int grownHeight = height + 2 * rim;
+            std::vector<float> weights;
+            for (int dy = -rim; dy <= rim; ++dy) {
+                for (int dx = -rim; dx <= rim; ++dx) {
+                    const float distance = std::sqrt(float(dx * dx + dy * dy));
+                    weights.push_back(std::clamp(float(rim) + 0.5f - distance, 0.0f, 1.0f));
+                }
+            }
+            std::vector<std::uint8_t> grown(static_cast<std::size_t>(grownWidth * grownHeight), 0);
+            for (int row = 0; row < height; ++row) {
+                for (int col = 0; col < width; ++col) {
+                    const std::uint8_t a = source[row * width + col];
+                    if (a == 0) continue;
+                    const float* weight = weights.data();
+                    for (int dy = 0; dy <= 2 * rim; ++dy) {
+                        std::uint8_t* out = &grown[(row + dy) * grownWidth + col];
+                        for (int dx = 0; dx <= 2 * rim; ++dx, ++weight) {
+                            const auto value = static_cast<std::uint8_t>(float(a) * *weight + 0.5f);
+                            if (value > out[dx]) out[dx] = value;
+                        }
+                    }
+                }
+            }
+            glyph.minX -= rim;
+            glyph.minY -= rim;
+            glyph.maxX += rim;
+            glyph.maxY += rim;
+            Store(glyph, grown, grownWidth, grownHeight);
+        }
+        return _glyphs.emplace(key, glyph).first->second;
+    }
 
     Glyph glyph;
     if (codepoint != 0xFFFD && !TTF_GlyphIsProvided32(face.font, codepoint)) codepoint = 0xFFFD;
@@ -197,28 +264,23 @@ const FontCache::Glyph& FontCache::GlyphFor(Face& face, std::uint32_t codepoint)
                                                                                 SDL_Color{255, 255, 255, 255})
                                                     : nullptr;
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    int atlasX = 0, atlasY = 0;
-    if (surface && Reserve(width, height, atlasX, atlasY)) {
+    if (surface) {
         // SDL2_ttf puts the pen at column max(0, -minX) and the baseline at row
         // max(0, maxY - ascent) + ascent of the glyph's picture, rows from the top.
         const int originX = std::max(0, -minX);
         const int baselineRow = std::max(0, maxY - face.ascent) + face.ascent;
-        Texture& page = *_pages.back();
         const auto* source = static_cast<const std::uint8_t*>(surface->pixels);
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width * height), 0);
         for (int row = 0; row < height; ++row) {
             const int sy = baselineRow - maxY + row;  // from the glyph's top down
             if (sy < 0 || sy >= surface->h) continue;
-            const int ty = atlasY + height - 1 - row;  // page rows count from the bottom
             for (int col = 0; col < width; ++col) {
                 const int sx = originX + minX + col;
                 if (sx < 0 || sx >= surface->w) continue;
-                page.SetPixel(atlasX + col, ty,
-                              Color32(255, 255, 255, source[sy * surface->pitch + sx * 4 + 3]));
+                coverage[row * width + col] = source[sy * surface->pitch + sx * 4 + 3];
             }
         }
-        glyph.page = static_cast<int>(_pages.size()) - 1;
-        glyph.atlasX = atlasX;
-        glyph.atlasY = atlasY;
+        Store(glyph, coverage, width, height);
     }
     if (surface) SDL_FreeSurface(surface);
     if (rendered) SDL_FreeSurface(rendered);
@@ -245,10 +307,11 @@ float FontCache::LayoutLine(std::string_view line, const TextStyle& style, std::
     float pen = 0.0f;
     std::uint32_t previous = 0;
     const float inv = 1.0f / float(kPageSize);
+    const int rim = style.outline > 0.0f ? std::max(1, static_cast<int>(std::lround(style.outline))) : 0;
     for (std::size_t at = 0; at < line.size();) {
         const std::uint32_t code = NextCodepoint(line, at);
         if (previous) pen += float(TTF_GetFontKerningSizeGlyphs32(face->font, previous, code));
-        const Glyph& glyph = GlyphFor(*face, code);
+        const Glyph& glyph = GlyphFor(*face, code, rim);
         if (glyph.page >= 0) {
             PlacedGlyph placed;
             placed.min = {pen + float(glyph.minX), float(glyph.minY)};

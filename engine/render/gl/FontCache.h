@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,8 @@ public:
     LineMetrics Metrics(const TextStyle& style);
     // The pen advance of one line (no '\n' handling), kerning included.
     float Advance(std::string_view line, const TextStyle& style);
-    // Appends the glyphs of one line and returns its advance.
+    // Appends the glyphs of one line and returns its advance. With style.outline, the glyphs
+    // are the letters' rims (their own atlas images, made once like the letters).
     float LayoutLine(std::string_view line, const TextStyle& style, std::vector<PlacedGlyph>& out);
 
     const std::vector<std::shared_ptr<Texture>>& Pages() const { return _pages; }
@@ -74,11 +76,15 @@ private:
         int atlasX = 0, atlasY = 0;                  // lower left on the page
         float advance = 0.0f;
     };
-    using GlyphKey = std::pair<const Face*, std::uint32_t>;
+    // The face, the code point and the rim's width in pixels (0: the letter itself).
+    using GlyphKey = std::tuple<const Face*, std::uint32_t, int>;
 
     // The opened face for a style at a pixel size, or none.
     Face* FaceFor(const TextStyle& style, int pixels);
-    const Glyph& GlyphFor(Face& face, std::uint32_t codepoint);
+    const Glyph& GlyphFor(Face& face, std::uint32_t codepoint, int rim = 0);
+    // Where a glyph's coverage goes on the page: `coverage` is width by height, rows from the
+    // top; the glyph keeps its metrics and gets its place.
+    void Store(Glyph& glyph, const std::vector<std::uint8_t>& coverage, int width, int height);
     bool Reserve(int width, int height, int& x, int& y);
 
     struct Family {

@@ -66,6 +66,10 @@ struct TextStyle {
     Color color = Color::White();
     bool bold = false;
     bool italic = false;
+    // Above 0: the glyphs' rims instead of the glyphs, each letter's shape grown by this many
+    // pixels all round (rounded to whole pixels), drawn in `color` under the letters themselves
+    // for a dark outline that holds on any background. The pen advances as for the letters.
+    float outline = 0.0f;
 };
 
 // A string's box at a style. Lines are separated by '\n'. `width` is the widest line's

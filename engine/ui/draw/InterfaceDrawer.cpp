@@ -300,6 +300,28 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
         }
     }
 
+    // The rims next, all of them before any letter, so a letter's rim never covers its
+    // neighbour.
+    if (!layout.Rims().empty()) {
+        Color rim = text.outlineColor * tint;
+        rim.a = text.outlineColor.a * text.color.a * alphaScale;
+        if (rim.a > 0.0f) {
+            const Color32 rim32 = ToColor32(rim);
+            for (const TextLayout::Quad& quad : layout.Rims()) {
+                if (quad.page < 0 || quad.page >= static_cast<int>(pages.size())) continue;
+                if (snap && quad.line != offsetLine) {
+                    offsetLine = quad.line;
+                    const Vector2 at =
+                        Apply(matrix, layout.Lines()[static_cast<std::size_t>(quad.line)].origin);
+                    offset = Vector2(std::round(at.x), std::round(at.y)) - at;
+                }
+                UseTexture(layer, pages[static_cast<std::size_t>(quad.page)]);
+                EmitQuad(matrix, quad.min, quad.max, quad.uvMin, quad.uvMax, rim32, offset);
+            }
+            offsetLine = -1;
+        }
+    }
+
     for (const TextLayout::Quad& quad : layout.Quads()) {
         if (snap && quad.line != offsetLine) {
             offsetLine = quad.line;
@@ -358,7 +380,8 @@ const TextLayout& InterfaceDrawer::LayoutFor(Layer2D& layer, const Text& text, c
                        entry.fontStyle != static_cast<int>(text.fontStyle) ||
                        entry.bestFit != text.resizeTextForBestFit ||
                        entry.minSize != text.resizeTextMinSize || entry.maxSize != text.resizeTextMaxSize ||
-                       entry.rect != rect || rasterScale > entry.rasterScale * kRasterScaleSlack ||
+                       entry.outline != text.outlineWidth || entry.rect != rect ||
+                       rasterScale > entry.rasterScale * kRasterScaleSlack ||
                        rasterScale * kRasterScaleSlack < entry.rasterScale;
     entry.lastPaint = _paints;
     if (!stale) return entry.layout;
@@ -375,7 +398,10 @@ const TextLayout& InterfaceDrawer::LayoutFor(Layer2D& layer, const Text& text, c
     entry.bestFit = text.resizeTextForBestFit;
     entry.minSize = text.resizeTextMinSize;
     entry.maxSize = text.resizeTextMaxSize;
+    entry.outline = text.outlineWidth;
     TextLayout::Settings settings;
+    if (text.outlineWidth > 0.0f && text.fontSize > 0.0f)
+        settings.outline = text.outlineWidth / text.fontSize;
     settings.font = text.font;
     settings.alignment = text.alignment;
     settings.rect = rect;

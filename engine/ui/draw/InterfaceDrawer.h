@@ -86,6 +86,7 @@ private:
         bool bestFit = false;
         float minSize = 0.0f;
         float maxSize = 0.0f;
+        float outline = 0.0f;
         std::uint64_t lastPaint = 0;
         TextLayout layout;
         // With best fit: the runs at the size found, and that size.

@@ -148,6 +148,7 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
     _pieces.clear();
     _pending.clear();
     _quads.clear();
+    _rims.clear();
     _lines.clear();
     _brokeAWord = false;
     _bounds = {};
@@ -241,18 +242,27 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
                 _quads.push_back(quad);
                 continue;
             }
-            _glyphs.clear();
-            fonts.LayoutLine(piece.text, StyleOf(run), _glyphs);
-            for (const FontCache::PlacedGlyph& glyph : _glyphs) {
-                Quad quad;
-                quad.min = {line.origin.x + piece.x + glyph.min.x / k, baseline + glyph.min.y / k};
-                quad.max = {line.origin.x + piece.x + glyph.max.x / k, baseline + glyph.max.y / k};
-                quad.uvMin = glyph.uvMin;
-                quad.uvMax = glyph.uvMax;
-                quad.page = glyph.page;
-                quad.run = piece.run;
-                quad.line = static_cast<int>(i);
-                _quads.push_back(quad);
+            // The letters, then (with an outline) their rims over the same pen positions.
+            auto place = [&](const TextStyle& style, std::vector<Quad>& out) {
+                _glyphs.clear();
+                fonts.LayoutLine(piece.text, style, _glyphs);
+                for (const FontCache::PlacedGlyph& glyph : _glyphs) {
+                    Quad quad;
+                    quad.min = {line.origin.x + piece.x + glyph.min.x / k, baseline + glyph.min.y / k};
+                    quad.max = {line.origin.x + piece.x + glyph.max.x / k, baseline + glyph.max.y / k};
+                    quad.uvMin = glyph.uvMin;
+                    quad.uvMax = glyph.uvMax;
+                    quad.page = glyph.page;
+                    quad.run = piece.run;
+                    quad.line = static_cast<int>(i);
+                    out.push_back(quad);
+                }
+            };
+            place(StyleOf(run), _quads);
+            if (_settings.outline > 0.0f) {
+                TextStyle rim = StyleOf(run);
+                rim.outline = run.size * _settings.outline * k;
+                place(rim, _rims);
             }
         }
     }

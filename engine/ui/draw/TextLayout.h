@@ -29,6 +29,9 @@ public:
         TextAnchor alignment = TextAnchor::UpperLeft;
         PixelRect rect;            // where to lay out, local units
         float rasterScale = 1.0f;  // screen pixels per local unit the glyphs are made for
+        // The letters' rim as a fraction of each run's size (Text::outlineWidth over its font
+        // size); 0: no rims.
+        float outline = 0.0f;
     };
 
     // One quad of the laid-out text: a glyph of an atlas page, or an inline sprite.
@@ -54,6 +57,9 @@ public:
     void Build(const std::vector<TextRun>& runs, const Settings& settings, FontCache& fonts);
 
     const std::vector<Quad>& Quads() const { return _quads; }
+    // With an outline: the rim of every glyph quad, in the same order (sprites have none),
+    // each a little larger than its letter and centred on it.
+    const std::vector<Quad>& Rims() const { return _rims; }
     const std::vector<Line>& Lines() const { return _lines; }
     // The block the lines cover (widths by ascent and descent), local units; empty without lines.
     PixelRect Bounds() const { return _bounds; }
@@ -106,6 +112,7 @@ private:
     int _lastRun = 0;
 
     std::vector<Quad> _quads;
+    std::vector<Quad> _rims;
     std::vector<Line> _lines;
     std::vector<FontCache::PlacedGlyph> _glyphs;
     PixelRect _bounds;

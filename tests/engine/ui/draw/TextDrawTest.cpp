@@ -441,4 +441,58 @@ TEST_F(TextDrawTest, AnOutlineDrawsTheLettersFourTimesBehindTheLabelShiftedToThe
     EXPECT_TRUE(OfColor(Draw(), kWhite32).empty());
 }
 
+TEST_F(TextDrawTest, ARimIsAStrokeAroundEveryLetterDrawnUnderAllOfThemInItsOwnColour) {
+    engine::Canvas* canvas = MakeCanvas(1000, 800);
+    engine::Text* label = Label(canvas, {100, 100, 800, 300}, "40", 120);
+    EXPECT_TRUE(OfColor(Draw(), kBlue32).empty());  // no rim by default
+    label->outlineWidth = 6.0f;
+    label->outlineColor = engine::Color(0, 0, 1, 1);
+
+    const auto& list = Draw();
+    const auto rims = OfColor(list, kBlue32);
+    const auto letters = OfColor(list, kRed32);
+    const auto rimBoxes = QuadBoxes(rims);
+    const auto letterBoxes = QuadBoxes(letters);
+    ASSERT_EQ(letterBoxes.size(), 2u);
+    ASSERT_EQ(rimBoxes.size(), letterBoxes.size());
+    for (std::size_t i = 0; i < rimBoxes.size(); ++i) {
+        EXPECT_NEAR(rimBoxes[i].x, letterBoxes[i].x - 6.0f, 0.5f);
+        EXPECT_NEAR(rimBoxes[i].y, letterBoxes[i].y - 6.0f, 0.5f);
+        EXPECT_NEAR(rimBoxes[i].width, letterBoxes[i].width + 12.0f, 0.5f);
+        EXPECT_NEAR(rimBoxes[i].height, letterBoxes[i].height + 12.0f, 0.5f);
+    }
+    // Under: every rim is drawn before the first letter, so no rim covers a neighbour.
+    const auto all = test::Triangles(list);
+    std::size_t lastRim = 0, firstLetter = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (test::SameRgb(all[i].v[0].color, kBlue32)) lastRim = i;
+        if (test::SameRgb(all[i].v[0].color, kRed32)) firstLetter = std::min(firstLetter, i);
+    }
+    EXPECT_LT(lastRim, firstLetter);
+
+    // A stroke, not the letter again: left of the "0"'s ink, half way up, the rim's picture is
+    // solid where the letter's own is clear, and the hole of the "0" stays open in both.
+    const test::DrawnTriangle& zero = rims[2];
+    const test::DrawnTriangle& zeroLetter = letters[2];
+    const auto page = zero.batch->texture;
+    ASSERT_NE(page, nullptr);
+    const float size = static_cast<float>(engine::FontCache::kPageSize);
+    const int rimX = static_cast<int>(std::lround(zero.v[0].uv.x * size));
+    const int rimY = static_cast<int>(std::lround(zero.v[0].uv.y * size));
+    const int middle = static_cast<int>(rimBoxes[1].height / 2.0f);
+    EXPECT_GT(page->GetPixel(rimX + 3, rimY + middle).a, 200);
+    EXPECT_EQ(page->GetPixel(rimX + static_cast<int>(rimBoxes[1].width / 2.0f), rimY + middle).a, 0);
+    const int letterX = static_cast<int>(std::lround(zeroLetter.v[0].uv.x * size));
+    const int letterY = static_cast<int>(std::lround(zeroLetter.v[0].uv.y * size));
+    EXPECT_GT(zeroLetter.batch->texture->GetPixel(letterX + 1, letterY + middle - 6).a, 100);
+
+    // Made once: drawing again makes no new glyph pictures; the label's fade reaches the rim.
+    const std::size_t glyphs = Layer().Fonts().GlyphCount();
+    label->color.a = 0.5f;
+    const auto faded = OfColor(Draw(), kBlue32);
+    EXPECT_EQ(Layer().Fonts().GlyphCount(), glyphs);
+    ASSERT_EQ(faded.size(), rims.size());
+    EXPECT_NEAR(faded.front().v[0].color.a, 128, 2);
+}
+
 }  // namespace
