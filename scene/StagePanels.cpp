@@ -293,7 +293,10 @@ GameClearPanel* BuildGameClearPanel(GameObject& canvas) {
     AddLabel(card, "Stars", "★  ★  ★", Vector2(0.0f, 80.0f), Vector2(600.0f, 150.0f), 120.0f, palette::gold);
     AddLabel(card, "Reached", "<b>Sales goal reached!</b>", Vector2(0.0f, -45.0f), Vector2(700.0f, 80.0f),
              54.0f, palette::ink);
-    AddLabel(card, "Onwards", "Your next motel awaits", Vector2(0.0f, -115.0f), Vector2(700.0f, 60.0f), 38.0f,
+    // What the stage earned, counted up as the panel opens.
+    engine::Text* earned = AddLabel(card, "Earned", GameClearPanel::EarnedCaption(0), Vector2(0.0f, -125.0f),
+                                    Vector2(700.0f, 90.0f), 72.0f, palette::greenShade);
+    AddLabel(card, "Onwards", "Your next motel awaits", Vector2(0.0f, -195.0f), Vector2(700.0f, 50.0f), 34.0f,
              palette::softInk);
 
     // The ribbon across the card's top edge.
@@ -315,6 +318,7 @@ GameClearPanel* BuildGameClearPanel(GameObject& canvas) {
     panel->stamp = stamp->GetGameObject();
     panel->nextStageButton = next->GetGameObject()->GetComponent<ScalingButton>();
     panel->shakingScreenContainer = shaking->GetTransform();
+    panel->earnedText = earned;
     frame.panel->SetActive(false);
     return panel;
 }
