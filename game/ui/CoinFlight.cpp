@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// How far the coins of a wave fan out from the pick-up (screen pixels per unit of the
-// screen's height), and how far their curves bow out sideways.
+// How far the coins of a wave fan out from the pick-up (screen pixels per pixel of the
+// screen's shorter side), and how far their curves bow out sideways.
 constexpr float kSpread = 0.035f;
 constexpr float kBow = 0.18f;
 // Coins start a little big and end a little small, as if they went off into the distance.
@@ -69,7 +69,9 @@ bool CoinFlight::OnScreen(const engine::Vector3& world, float z, engine::Vector3
 void CoinFlight::FlyToCounter(const engine::Vector3& world, int amount) {
     if (amount <= 0) return;
     const int wanted = std::clamp(amount, 1, kCoinsPerWave);
-    const float height = static_cast<float>(std::max(1, engine::Screen::Height()));
+    // Spread and bow in proportion to the screen's shorter side, landscape or upright.
+    const float height =
+        static_cast<float>(std::max(1, std::min(engine::Screen::Width(), engine::Screen::Height())));
     const int wave = _waves++;
     int launched = 0;
     int slots[kCoinsPerWave];
