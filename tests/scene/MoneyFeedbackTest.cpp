@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "game/economy/OpenConditionController.h"
 #include "game/guests/Bed.h"
 #include "game/player/Player.h"
+#include "game/sound/SE.h"
 #include "game/store/PermanentStore.h"
 #include "game/ui/CoinFlight.h"
 #include "game/ui/GameClearPanel.h"
@@ -67,6 +69,14 @@ protected:
     Vector2 CounterMark() const {
         const Vector3 at = coins->target->GetTransform()->Position();
         return Vector2(at.x, at.y);
+    }
+    // The channel of a sound effect on the game's sound object, or none.
+    static engine::AudioSource* MoneyEffectChannel(SE key) {
+        GameObject* sound = GameObject::Find("Sound");
+        if (!sound) return nullptr;
+        const auto sources = sound->GetComponents<engine::AudioSource>();
+        const auto at = static_cast<std::size_t>(key) + 1;  // the music's source comes first
+        return at < sources.size() ? sources[at] : nullptr;
     }
     static float ScreenHeight() { return static_cast<float>(engine::Screen::Height()); }
 
@@ -149,6 +159,8 @@ TEST_F(MoneyFeedbackTest, TheCashiersMoneyFliesIntoTheCounterWhichPunchesOncePer
     EXPECT_EQ(Money(), before + paid);
     EXPECT_LT(game->stockPanel->ShownMoney(), before + paid);
     EXPECT_GE(coins->CoinsInFlight(), 2);
+    const engine::AudioSource* tick = MoneyEffectChannel(SE::Pop);
+    EXPECT_TRUE(!tick || !tick->Clip()) << "a tick before any coin landed";
     RunFrames(1);
     const Vector3 seen = engine::Camera::Main()->WorldToScreenPoint(player->GetTransform()->Position());
     float nearest = 1e9f;
@@ -169,6 +181,9 @@ TEST_F(MoneyFeedbackTest, TheCashiersMoneyFliesIntoTheCounterWhichPunchesOncePer
     EXPECT_EQ(game->stockPanel->ShownMoney(), Money());
     EXPECT_EQ(CounterText(), PlayerStockPanel::FormatMoney(Money()));
     EXPECT_NEAR(game->stockPanel->GetTransform()->LocalScale().x, 1.0f, 1e-4f);
+    tick = MoneyEffectChannel(SE::Pop);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_NE(tick->Clip(), nullptr) << "the coins landed without a tick";
 
     // Standing on, the next guest's payment comes in as a second wave with a punch of its own.
     cashier->AddMoney(true);
