@@ -114,7 +114,8 @@ void BuildClearPanelScene() {
     GameClearPanel* panel = BuildGameClearPanel(*BuildCanvas());
     AddPreview([panel](PanelPreview& preview) {
         // NEXT closes the panel; it comes down again a second later, stamp and all.
-        panel->Open(0, {}, [panel, &preview] {
+        // A first stage's goal of $250 (the money entry), for the figure it counts up to.
+        panel->Open(0, {{0, 250}}, [panel, &preview] {
             panel->GetGameObject()->SetActive(false);
             preview.OpenAgainSoon();
         });

@@ -290,10 +290,13 @@ GameClearPanel* BuildGameClearPanel(GameObject& canvas) {
     AddShape(content, "Glow", Shape::Disc, Vector2(0.0f, 80.0f), Vector2(900.0f), palette::glow);
     AddShape(content, "InnerGlow", Shape::Disc, Vector2(0.0f, 80.0f), Vector2(660.0f), palette::glow);
     GameObject& card = AddCard(content, Vector2(0.0f, 80.0f), Vector2(760.0f, 480.0f));
-    AddLabel(card, "Stars", "★  ★  ★", Vector2(0.0f, 80.0f), Vector2(600.0f, 150.0f), 120.0f, palette::gold);
-    AddLabel(card, "Reached", "<b>Sales goal reached!</b>", Vector2(0.0f, -45.0f), Vector2(700.0f, 80.0f),
+    AddLabel(card, "Stars", "★  ★  ★", Vector2(0.0f, 100.0f), Vector2(600.0f, 150.0f), 120.0f, palette::gold);
+    AddLabel(card, "Reached", "<b>Sales goal reached!</b>", Vector2(0.0f, -5.0f), Vector2(700.0f, 80.0f),
              54.0f, palette::ink);
-    AddLabel(card, "Onwards", "Your next motel awaits", Vector2(0.0f, -115.0f), Vector2(700.0f, 60.0f), 38.0f,
+    // What the stage earned, counted up as the panel opens.
+    engine::Text* earned = AddLabel(card, "Earned", GameClearPanel::EarnedCaption(0), Vector2(0.0f, -90.0f),
+                                    Vector2(700.0f, 90.0f), 68.0f, palette::greenShade);
+    AddLabel(card, "Onwards", "Your next motel awaits", Vector2(0.0f, -160.0f), Vector2(700.0f, 50.0f), 34.0f,
              palette::softInk);
 
     // The ribbon across the card's top edge.
@@ -315,6 +318,7 @@ GameClearPanel* BuildGameClearPanel(GameObject& canvas) {
     panel->stamp = stamp->GetGameObject();
     panel->nextStageButton = next->GetGameObject()->GetComponent<ScalingButton>();
     panel->shakingScreenContainer = shaking->GetTransform();
+    panel->earnedText = earned;
     frame.panel->SetActive(false);
     return panel;
 }

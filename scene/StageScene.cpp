@@ -71,6 +71,7 @@
 #include "scene/StageBalloons.h"
 #include "scene/StageItems.h"
 #include "scene/StageLooks.h"
+#include "scene/StageMoneyLooks.h"
 #include "scene/StagePanels.h"
 #include "scene/StageTemplates.h"
 
@@ -740,6 +741,8 @@ Interface BuildInterface(Game& game) {
     salesGoalBar->label = goalLabel;
     counterFit->below = goalBar;
     ui.joystick = AddJoystick(*canvasObject);
+    // Coins fly over the HUD into the counter, under the panels.
+    AddCoinFlight(*canvasObject, *ui.stockPanel);
 
     const engine::Color shade(0.1f, 0.1f, 0.15f, 0.5f);
     ui.gameShopPanel = BuildGameShopPanel(*canvasObject);

@@ -44,6 +44,7 @@
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
 #include "scene/StageLooks.h"
+#include "scene/StageMoneyLooks.h"
 
 namespace scene {
 namespace {
@@ -386,6 +387,7 @@ ContributionArea* AddContributionArea(engine::GameObject& parent, const StageLoo
     area->contributeTarget = &contributeTarget;
     area->contributionUI = BuildContributionBalloon(*areaObject, looks, kBalloonPosition);
     area->effectMoney = AddMoneyEffect(*areaObject);
+    AddPadFillRing(*area, sizeX, sizeZ);
     return area;
 }
 

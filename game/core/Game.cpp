@@ -726,8 +726,10 @@ void Game::PlayAreaActivatedEffectsAt(const std::vector<engine::Vector3>& effect
     for (const engine::Vector3& position : effectPositions) PlayParticleAt(activatedAreaParticle, position);
 }
 
-// The rising money text where money was collected, from the effect pool.
+// The rising money text where money was collected, from the effect pool, and the coins that
+// fly the money into the counter.
 void Game::PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
+    if (stockPanel) stockPanel->FlyCoinsIn(position + engine::Vector3(0.0f, 1.0f, 0.0f), money);
     engine::Transform* pool = EffectrPool();
     if (!pool) return;
     engine::GameObject* effect = ObjectPoolManager::InstObjInPool(addMoneyEffect, pool, engine::Vector3(0.0f),

@@ -12,11 +12,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/economy/Collectable.h"
 #include "game/economy/ContributionBalloon.h"
 #include "game/player/Player.h"
 #include "game/sound/Sound.h"
 #include "game/store/PermanentStore.h"
+#include "game/ui/CoinFlight.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ constexpr float kItemFlightTime = 0.15f;
 constexpr int kItemArrivalVibration = 6;
 // The payment effect keeps running this long after the last payment.
 constexpr float kPaymentEffectTime = 0.2f;
+// The HUD's coins, by the name of their object, and where on the character a paid coin leaves.
+constexpr const char* kCoinFlightName = "CoinFlight";
+constexpr float kThrowFromHeight = 1.2f;
 
 // How long no tick happens after a grade-up: long enough for the unlock's effects and camera
 // to be seen before a next price is taken.
@@ -180,6 +185,7 @@ void ContributionArea::ContributeToIndex(int index, int count) {
 
     // Credited at once; the carried objects then fly over and vanish on arrival.
     state->contributions[entry] += count;
+    if (itemType == ItemType::Money) ThrowCoins(count);
     const engine::Vector3 receivingPosition = contributeTarget->ReceivingItemPosition();
     for (int i = 0; i < count; ++i) {
         Collectable* item = player->PopItem(itemType);
@@ -223,8 +229,41 @@ bool ContributionArea::SatisfiesPlayerGrade(GradeUpTarget target) const {
     }
 }
 
+void ContributionArea::ThrowCoins(int money) {
+    if (!_coinsLookedUp) {
+        _coinsLookedUp = true;
+        engine::GameObject* object = engine::GameObject::Find(kCoinFlightName);
+        _coins = object ? object->GetComponent<CoinFlight>() : nullptr;
+    }
+    CoinFlight* coins = _coins.Get();
+    Player* player = _player.Get();
+    if (!coins || !player) return;
+    coins->Throw(player->GetTransform()->Position() + engine::Vector3(0.0f, kThrowFromHeight, 0.0f),
+                 GetTransform()->Position() + engine::Vector3(0.0f, 0.1f, 0.0f), money);
+}
+
+float ContributionArea::PaidShare() const {
+    if (!contributeTarget || !contributeTarget->IsContributable()) return 0.0f;
+    const ItemCountList required = NextRequiredContributions();
+    const std::vector<int>& paid = contributeTarget->Contributions();
+    long long price = 0;
+    long long sum = 0;
+    for (std::size_t i = 0; i < required.size(); ++i) {
+        const int needed = std::max(0, required[i].second);
+        price += needed;
+        sum += std::clamp(i < paid.size() ? paid[i] : 0, 0, needed);
+    }
+    return price > 0 ? static_cast<float>(static_cast<double>(sum) / static_cast<double>(price)) : 0.0f;
+}
+
 void ContributionArea::UpdateDisplayCounts() {
-    if (!contributeTarget || !contributeTarget->IsContributable()) {
+    const bool forSale = contributeTarget && contributeTarget->IsContributable();
+    if (fillRingObject && fillRingObject->ActiveSelf() != forSale) fillRingObject->SetActive(forSale);
+    if (fillRing) {
+        const float share = PaidShare();
+        if (!engine::Approximately(fillRing->FillAmount(), share)) fillRing->SetFillAmount(share);
+    }
+    if (!forSale) {
         if (contributionUI) contributionUI->Hide();
         return;
     }

@@ -9,11 +9,14 @@
 
 namespace engine {
 class Collider;
+class GameObject;
+class Image;
 class ParticleSystem;
 }  // namespace engine
 namespace Store {
 struct PlayerState;
 }
+class CoinFlight;
 class ContributionBalloon;
 class Player;
 
@@ -33,6 +36,10 @@ public:
     ContributionBalloon* contributionUI = nullptr;
     // Plays while payments are flowing; optional.
     engine::ParticleSystem* effectMoney = nullptr;
+    // The ring round the pad that fills clockwise with the share of the price paid, and the
+    // object it is drawn on (shown while payments are taken); optional.
+    engine::GameObject* fillRingObject = nullptr;
+    engine::Image* fillRing = nullptr;
 
     ContributionArea();
 
@@ -42,8 +49,11 @@ public:
     ItemCountList NextRequiredContributions() const;
     // What the next grade stands for (the max grade's entry once there).
     BaseContributable::GradeUpTargetEntry NextGradeUpTargets() const;
-    // Shows what the next grade-up still needs on the balloon, or hides it.
+    // Shows what the next grade-up still needs on the balloon and the ring, or hides them.
     void UpdateDisplayCounts();
+    // How much of the next grade-up's price is paid, 0 to 1, every item counted alike; 0 when
+    // nothing is for sale.
+    float PaidShare() const;
 
 protected:
     void Start() override;
@@ -58,6 +68,8 @@ private:
     bool HasSufficientContributions() const;
     // The player's grade reaches what the next grade-up asks for, if anything.
     bool SatisfiesPlayerGrade(GradeUpTarget target) const;
+    // Coins for `money` paid, from the character to the pad, on the HUD's coins (looked up once).
+    void ThrowCoins(int money);
 
     float _effectTimeoutMoney = 0.0f;
     // Nothing is paid for the first 0.8 s after the area is made.
@@ -69,4 +81,6 @@ private:
     float _prevMaxGrade = 0.0f;
     bool _prevIsContributable = false;
     std::shared_ptr<Store::PlayerState> _playerState;
+    engine::Ref<CoinFlight> _coins;
+    bool _coinsLookedUp = false;
 };

@@ -1,11 +1,13 @@
 #include "game/ui/PlayerStockPanel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/store/StoreRecords.h"
+#include "game/ui/CoinFlight.h"
 
 namespace {
 
@@ -30,7 +32,33 @@ void PlayerStockPanel::OnEnable() {
 
 void PlayerStockPanel::UpdateDisplayTexts(const Store::PlayerStock& stock) {
     if (moneyContainer) moneyContainer->SetActive(stock.money >= 0);
-    if (_MoneyText) _MoneyText->SetText(FormatMoney(stock.money));
+    _storedMoney = stock.money;
+    ShowNumber();
+}
+
+void PlayerStockPanel::FlyCoinsIn(const engine::Vector3& world, int amount) {
+    if (coinFlight && amount > 0) coinFlight->FlyToCounter(world, amount);
+}
+
+void PlayerStockPanel::HoldBack(int amount) {
+    if (amount <= 0) return;
+    _heldBack += amount;
+    ShowNumber();
+}
+
+void PlayerStockPanel::Release(int amount) {
+    if (amount <= 0) return;
+    _heldBack = std::max(0, _heldBack - amount);
+    ShowNumber();
+}
+
+int PlayerStockPanel::ShownMoney() const {
+    // Money spent while coins fly is taken off at once; the number never goes below 0 for it.
+    return _heldBack > 0 ? std::max(0, _storedMoney - _heldBack) : _storedMoney;
+}
+
+void PlayerStockPanel::ShowNumber() {
+    if (_MoneyText) _MoneyText->SetText(FormatMoney(ShownMoney()));
 }
 
 std::string PlayerStockPanel::FormatMoney(int money) {
