@@ -33,7 +33,8 @@ const float kDistance = kOrthographic ? 20.0f : kHalfHeight / std::tan(glm::radi
 // its view to show it too, and the view keeps to it sideways while the character is inside.
 constexpr float kWorkMinX = -11.5f;
 constexpr float kWorkMaxX = 11.5f;
-// The widest view's shape the width is taken from: at the half height above, the working width.
+// The narrowest screen shape that still shows the working width at the half height above;
+// narrower screens widen the view to it.
 constexpr float kMinimumAspect = (kWorkMaxX - kWorkMinX) / (2.0f * kHalfHeight);
 
 Vector3 Offset() {

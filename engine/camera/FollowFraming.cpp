@@ -43,6 +43,7 @@ void FollowFraming::OnDisable() {
     _hasLast = false;
 }
 
+// The lens kind is the main camera's: the virtual camera's lens carries both sizes.
 float FollowFraming::HalfWidth(const VirtualCamera& camera, const Vector3& offset) const {
     const float aspect = Screen::Height() > 0 ? float(Screen::Width()) / float(Screen::Height()) : 1.0f;
     const float widen = camera.lens.WideningFor(aspect);
