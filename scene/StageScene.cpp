@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -69,6 +68,7 @@
 #include "scene/DebugTools.h"
 #include "scene/MoneyCounterFit.h"
 #include "scene/StageBalloons.h"
+#include "scene/StageCamera.h"
 #include "scene/StageItems.h"
 #include "scene/StageLooks.h"
 #include "scene/StageMoneyLooks.h"
@@ -115,10 +115,6 @@ const Vector3 kThirdStep{0.0f, 0.0f, 4.2f};
 const Vector3 kCashierStep{8.8f, 0.0f, 2.5f};
 const Vector3 kEndStep{15.0f, 0.0f, 6.0f};
 
-// The tilted camera: it looks along +z and down, from behind and above the character.
-const Vector3 kCameraAngles{50.0f, 0.0f, 0.0f};
-const Vector3 kCameraOffset{0.0f, 15.3f, -12.9f};
-constexpr float kCameraSize = 7.0f;
 // The lesson's pointer: how high its tip floats over the target.
 constexpr float kArrowHeight = 2.5f;
 
@@ -471,37 +467,6 @@ SellingPoint BuildSellingPoint(const StageLooks& looks) {
     particles->radius = 2.0f;
     confetti->SetActive(false);
     return {object, goal, balloon, confetti};
-}
-
-struct Cameras {
-    engine::VirtualCamera* main;
-    engine::VirtualCamera* facilityFocus;
-};
-
-Cameras BuildCameras(GameObject& player) {
-    const engine::Quaternion tilt = engine::Euler(kCameraAngles);
-    auto rig = [&](const char* name, int priority, const Vector3& damping) {
-        GameObject* object = MakeObject(name, player.GetTransform()->Position() + kCameraOffset);
-        object->GetTransform()->SetRotation(tilt);
-        auto* camera = object->AddComponent<engine::VirtualCamera>();
-        camera->follow = player.GetTransform();
-        camera->followOffset = kCameraOffset;
-        camera->damping = damping;
-        camera->lens.orthographicSize = kCameraSize;
-        camera->SetPriority(priority);
-        return camera;
-    };
-    Cameras cameras{rig("MainCameraRig", 10, Vector3(0.15f)), rig("FacilityFocusCamera", 0, Vector3(0.0f))};
-
-    GameObject* main = MakeObject("Main Camera", player.GetTransform()->Position() + kCameraOffset,
-                                  engine::Camera::kMainCameraTag);
-    main->GetTransform()->SetRotation(tilt);
-    auto* camera = main->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = kCameraSize;
-    camera->farClipPlane = 200.0f;
-    main->AddComponent<engine::CameraBrain>();
-    return cameras;
 }
 
 engine::RectTransform* AddRect(GameObject& parent, std::string name, const Vector2& anchorMin,
@@ -914,10 +879,10 @@ std::shared_ptr<engine::Mesh> TipDownCone(int segments) {
 // current target with its tip 2.5 m up, clear of the beds, the shelves and the counter.
 void BuildTutorial(const StageLooks& looks, const Interface& ui, Cashier& cashier) {
     GameObject* pointer = MakeObject("TutorialPointer", Vector3(0.0f));
-    // The camera looks down at 50 degrees along +z: an arrow straight over its target would seem
-    // to hang over whatever stands behind it. Brought this much towards the camera, its tip
-    // shows on the target's upper part (about 1 m up: a bed, a shelf, the counter).
-    const float towardsCamera = (kArrowHeight - 1.0f) / std::tan(glm::radians(kCameraAngles.x));
+    // The camera looks down along +z: an arrow straight over its target would seem to hang over
+    // whatever stands behind it. Brought this much towards the camera, its tip shows on the
+    // target's upper part (about 1 m up: a bed, a shelf, the counter).
+    const float towardsCamera = StageCameraLean(kArrowHeight, 1.0f);
     GameObject* arrow = AddChild(*pointer, "Arrow", Vector3(0.0f, kArrowHeight, -towardsCamera));
     auto* bob = arrow->AddComponent<Bobbing>();
     bob->height = 0.45f;
@@ -986,7 +951,7 @@ void BuildStageScene() {
     BuildItemBin(*looks);
     GameObject* shop = BuildShop(*looks);
     const SellingPoint sellingPoint = BuildSellingPoint(*looks);
-    const Cameras cameras = BuildCameras(*player);
+    const StageCameras cameras = BuildStageCameras(*player);
     const Interface ui = BuildInterface(*game);
     player->GetComponent<PlayerMove>()->joystick = ui.joystick;
     BuildFrontYard(*looks);

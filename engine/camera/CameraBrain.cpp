@@ -1,6 +1,7 @@
 #include "engine/camera/CameraBrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
@@ -73,8 +74,13 @@ void CameraBrain::Apply(const State& state, const VirtualCamera& lensSource) {
     _hasOutput = true;
     GetTransform()->SetPositionAndRotation(state.position, state.rotation);
     if (Camera* camera = GetComponent<Camera>()) {
-        camera->orthographicSize = state.orthographicSize;
-        camera->fieldOfView = state.fieldOfView;
+        // The lens as the live camera fits it to the screen's shape.
+        const float widen = lensSource.lens.WideningFor(camera->Aspect());
+        camera->orthographicSize = state.orthographicSize * widen;
+        camera->fieldOfView =
+            widen == 1.0f
+                ? state.fieldOfView
+                : glm::degrees(2.0f * std::atan(std::tan(glm::radians(state.fieldOfView) * 0.5f) * widen));
         camera->nearClipPlane = lensSource.lens.nearClipPlane;
         camera->farClipPlane = lensSource.lens.farClipPlane;
     }

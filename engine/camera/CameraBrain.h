@@ -11,7 +11,8 @@ class Camera;
 class VirtualCamera;
 
 // Sits on the real camera's object and puts it, every frame after LateUpdate, where the live
-// virtual camera is: position, rotation and lens. When the live camera changes, the camera
+// virtual camera is: position, rotation and lens (widened to the screen's shape as the live
+// camera's lens asks). When the live camera changes, the camera
 // glides from where it was to the new one over the default blend (1 s, InOutSine unless set);
 // the camera it leaves keeps moving during the blend. A change in the middle of a blend starts
 // a new blend from the point reached. The first live camera, and a blend of 0 s, cut at once.

@@ -27,6 +27,16 @@ public:
         float fieldOfView = 60.0f;
         float nearClipPlane = 0.3f;
         float farClipPlane = 1000.0f;
+        // On a screen narrower than this (width / height), the view widens, in height too, until
+        // it is as wide as on a screen of this shape: a phone held upright still sees the width a
+        // wide screen does. 0: never.
+        float minimumAspect = 0.0f;
+
+        // How many times its size (orthographic) or the tangent of half its field of view
+        // (perspective) the view takes on a screen of `aspect`: 1 or more.
+        float WideningFor(float aspect) const {
+            return aspect > 0.0f && minimumAspect > aspect ? minimumAspect / aspect : 1.0f;
+        }
     };
 
     Ref<Transform> follow;

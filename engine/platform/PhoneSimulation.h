@@ -17,7 +17,8 @@ struct PhoneSimulation {
 
     // The part of a `width` x `height` frame no cut-out covers.
     static PixelRect SafeArea(int width, int height);
-    // Draws the notch and the home bar on top of everything else.
+    // Draws the bars outside the safe area, with the notch and the home bar, on top of
+    // everything else.
     static int AddOverlay(Layer2D& layer);
 };
 

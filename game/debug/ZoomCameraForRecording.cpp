@@ -1,6 +1,7 @@
 #include "game/debug/ZoomCameraForRecording.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -11,6 +12,7 @@ void ZoomCameraForRecording::Start() {
     if (mainVirtualCamera) _initialMainCameraOffset = mainVirtualCamera->followOffset;
     if (facilityVirtualCamera) _initialFacilityCameraOffset = facilityVirtualCamera->followOffset;
     _initialSize = mainVirtualCamera ? mainVirtualCamera->lens.orthographicSize : stack0Size;
+    _initialFieldOfView = mainVirtualCamera ? mainVirtualCamera->lens.fieldOfView : 60.0f;
     _currentSize = _initialSize;
     _currentYOffset = 0.0f;
     _started = true;
@@ -42,16 +44,28 @@ void ZoomCameraForRecording::OnDisable() {
     _currentYOffset = 0.0f;
 }
 
+float ZoomCameraForRecording::FieldOfViewFor(float size) const {
+    if (_initialSize <= 0.0f) return _initialFieldOfView;
+    const float halfAngle =
+        std::atan(std::tan(glm::radians(_initialFieldOfView) * 0.5f) * size / _initialSize);
+    return glm::degrees(2.0f * std::clamp(halfAngle, 0.01f, 1.5f));
+}
+
 void ZoomCameraForRecording::Apply(float size, float yOffset) {
-    if (mainVirtualCamera) {
-        mainVirtualCamera->followOffset = _initialMainCameraOffset + engine::Vector3(0.0f, yOffset, 0.0f);
-        mainVirtualCamera->lens.orthographicSize = size;
+    // The size zooms an orthographic lens; a perspective one widens its field of view by as
+    // much at the same distance. Only the height of the follow offsets is the zoom's: the main
+    // rig's framing moves it on the ground.
+    const float fieldOfView = FieldOfViewFor(size);
+    auto lens = [&](engine::VirtualCamera& camera, const engine::Vector3& initialOffset) {
+        camera.followOffset.y = initialOffset.y + yOffset;
+        camera.lens.orthographicSize = size;
+        camera.lens.fieldOfView = fieldOfView;
+    };
+    if (mainVirtualCamera) lens(*mainVirtualCamera, _initialMainCameraOffset);
+    if (facilityVirtualCamera) lens(*facilityVirtualCamera, _initialFacilityCameraOffset);
+    for (engine::Camera* camera : {mainCamera, worldUICamera}) {
+        if (!camera) continue;
+        camera->orthographicSize = size;
+        camera->fieldOfView = fieldOfView;
     }
-    if (facilityVirtualCamera) {
-        facilityVirtualCamera->followOffset =
-            _initialFacilityCameraOffset + engine::Vector3(0.0f, yOffset, 0.0f);
-        facilityVirtualCamera->lens.orthographicSize = size;
-    }
-    if (mainCamera) mainCamera->orthographicSize = size;
-    if (worldUICamera) worldUICamera->orthographicSize = size;
 }

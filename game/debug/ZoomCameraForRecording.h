@@ -9,7 +9,8 @@ class VirtualCamera;
 }  // namespace engine
 
 // A camera zoom for recording videos: the view widens and rises as the character's carried
-// stack grows, so a tall stack stays in the picture. It is switched off until a developer
+// stack grows, so a tall stack stays in the picture; on either lens (the orthographic size, or a
+// perspective field of view that widens as much). It is switched off until a developer
 // switches it on from the debug menu; switched off again, the cameras go back to the size and
 // offsets they had.
 class ZoomCameraForRecording : public engine::Component {
@@ -36,10 +37,14 @@ protected:
 
 private:
     void Apply(float size, float yOffset);
+    // The field of view that widens the view at a given distance as `size` widens an
+    // orthographic one.
+    float FieldOfViewFor(float size) const;
 
     engine::Vector3 _initialMainCameraOffset{0.0f};
     engine::Vector3 _initialFacilityCameraOffset{0.0f};
     float _initialSize = 0.0f;
+    float _initialFieldOfView = 60.0f;
     float _currentSize = 0.0f;
     float _currentYOffset = 0.0f;
     bool _started = false;

@@ -447,6 +447,7 @@ TEST_F(DebugMenuTest, TheRecordingZoomFollowsTheStackOnlyWhileSwitchedOn) {
     auto* zoom = GameObject::Find("ZoomCameraForRecording")->GetComponent<ZoomCameraForRecording>();
     engine::VirtualCamera* rig = game->mainCamera;
     const float size = rig->lens.orthographicSize;
+    const float fieldOfView = rig->lens.fieldOfView;
     const engine::Vector3 offset = rig->followOffset;
     const engine::Vector3 focusOffset = game->facilityFocusCamera->followOffset;
     const std::vector<int>& heights = MasterData::PlayerMaxStackHeightOfGrade();
@@ -475,7 +476,13 @@ TEST_F(DebugMenuTest, TheRecordingZoomFollowsTheStackOnlyWhileSwitchedOn) {
     RunFrames(60);
     EXPECT_NEAR(rig->lens.orthographicSize, target, 1e-3f);
     EXPECT_NEAR(game->facilityFocusCamera->lens.orthographicSize, target, 1e-3f);
-    EXPECT_NEAR(engine::Camera::Main()->orthographicSize, target, 1e-3f);
+    // The real camera takes the lens as the rig fits it to the screen's shape.
+    const engine::Camera* camera = engine::Camera::Main();
+    EXPECT_NEAR(camera->orthographicSize, target * rig->lens.WideningFor(camera->Aspect()), 1e-3f);
+    // A perspective lens widens as much: at any distance the view spans size / target more.
+    const auto halfTan = [](float degrees) { return std::tan(degrees * 3.14159265f / 360.0f); };
+    for (const engine::VirtualCamera* lens : {rig, game->facilityFocusCamera})
+        EXPECT_NEAR(halfTan(lens->lens.fieldOfView) / halfTan(fieldOfView), target / size, 1e-3f);
     EXPECT_NEAR(rig->followOffset.y, offset.y + rise, 1e-3f);
     EXPECT_NEAR(game->facilityFocusCamera->followOffset.y, focusOffset.y + rise, 1e-3f);
 
@@ -484,6 +491,7 @@ TEST_F(DebugMenuTest, TheRecordingZoomFollowsTheStackOnlyWhileSwitchedOn) {
     TapOn("RecordingZoom");
     Close();
     EXPECT_FLOAT_EQ(rig->lens.orthographicSize, size);
+    EXPECT_NEAR(rig->lens.fieldOfView, fieldOfView, 1e-3f);
     EXPECT_EQ(rig->followOffset, offset);
 }
 
