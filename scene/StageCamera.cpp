@@ -1,5 +1,6 @@
 #include "scene/StageCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -8,11 +9,13 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::Transform;
 using engine::Vector3;
 
 // Orthographic, after trying both: what stands upright keeps its height and shape wherever it
@@ -34,8 +37,52 @@ const float kDistance = kOrthographic ? 20.0f : kHalfHeight / std::tan(glm::radi
 constexpr float kWorkMinX = -11.5f;
 constexpr float kWorkMaxX = 11.5f;
 // The narrowest screen shape that still shows the working width at the half height above;
-// narrower screens widen the view to it.
+// narrower screens widen the view to it at the start of a stage.
 constexpr float kMinimumAspect = (kWorkMaxX - kWorkMinX) / (2.0f * kHalfHeight);
+// Once the character walks, a phone held upright comes in closer: the view is this wide (metres),
+// so the character and the numbers over the beds read at a phone's size, and the band keeps the
+// view following sideways.
+constexpr float kPlayWidth = 10.0f;
+constexpr float kPlayMinimumAspect = kPlayWidth / (2.0f * kHalfHeight);
+// How long the view takes to come in from the opening view, and how far the character walks
+// before it does.
+constexpr float kCloseInSeconds = 1.2f;
+constexpr float kCloseInAfterWalking = 0.5f;
+
+// On a narrow screen the stage opens on the whole working width (the shelves on one side, the
+// cashier on the other); the first walk brings the view in to the playing width, eased, and it
+// stays there. A screen wide enough for the playing width never sees a change.
+class OpeningView : public engine::Component {
+public:
+    engine::VirtualCamera* rig = nullptr;
+
+protected:
+    void Start() override {
+        if (Transform* target = Target()) _start = target->Position();
+        if (rig) rig->lens.minimumAspect = kMinimumAspect;
+    }
+
+    void LateUpdate() override {
+        Transform* target = Target();
+        if (!target) return;
+        if (_closing < 0.0f) {
+            Vector3 walked = target->Position() - _start;
+            walked.y = 0.0f;
+            if (glm::length(walked) < kCloseInAfterWalking) return;
+            _closing = 0.0f;
+        }
+        _closing = std::min(_closing + engine::Time::DeltaTime() / kCloseInSeconds, 1.0f);
+        const float eased = _closing * _closing * (3.0f - 2.0f * _closing);
+        rig->lens.minimumAspect = kMinimumAspect + (kPlayMinimumAspect - kMinimumAspect) * eased;
+        if (_closing >= 1.0f) SetEnabled(false);
+    }
+
+private:
+    Transform* Target() const { return rig ? rig->follow.Get() : nullptr; }
+
+    Vector3 _start{0.0f};
+    float _closing = -1.0f;  // below 0: still the opening view
+};
 
 Vector3 Offset() {
     const float tilt = glm::radians(kStageCameraTilt);
@@ -78,6 +125,7 @@ StageCameras BuildStageCameras(GameObject& player) {
     cameras.framing = cameras.main->GetGameObject()->AddComponent<engine::FollowFraming>();
     cameras.framing->boundsMinX = kWorkMinX;
     cameras.framing->boundsMaxX = kWorkMaxX;
+    cameras.main->GetGameObject()->AddComponent<OpeningView>()->rig = cameras.main;
 
     GameObject* main = MakeObject("Main Camera", start);
     main->SetTag(engine::Camera::kMainCameraTag);

@@ -143,4 +143,43 @@ TEST_F(StageCameraTest, TheViewLeadsTheCharactersWalkAndSettlesBackWhenItStops) 
     }
 }
 
+// A phone held upright opens on the whole working width and comes in closer once the character
+// walks, so the character reads at a phone's size; a wide window keeps one view throughout.
+TEST_F(StageCameraTest, AnUprightPhoneComesInCloserOnceTheCharacterWalks) {
+    struct Case {
+        const char* what;
+        int width, height;
+        float closer;  // the view's height after the walk over before it, at most
+    };
+    const Case cases[] = {{"a phone held upright", 400, 866, 0.5f}, {"a wide window", 1280, 720, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadOn(c.width, c.height);
+        GameObject::Find("Tutorial")->SetActive(false);
+        CloseStartPanel();
+        RunFrames(30);
+        const Camera* camera = Camera::Main();
+        const float opening = camera->orthographicSize;
+        // Standing still, the opening view stays.
+        RunFrames(120);
+        EXPECT_FLOAT_EQ(camera->orthographicSize, opening);
+        const Vector2 centre(Screen::Width() / 2.0f, Screen::Height() / 2.0f);
+        engine::Input::Push(engine::PointerEvent::MouseDown(centre));
+        RunFrames(1);
+        engine::Input::Push(engine::PointerEvent::MouseMove(centre + Vector2(0.0f, -200.0f)));
+        RunFrames(40);
+        engine::Input::Push(engine::PointerEvent::MouseUp(centre + Vector2(0.0f, -200.0f)));
+        RunFrames(120);
+        if (c.closer < 1.0f) {
+            EXPECT_LE(camera->orthographicSize, opening * c.closer) << "the view did not come in";
+            EXPECT_GE(camera->orthographicSize, 9.0f) << "the view came in too far for the band";
+            const Vector3 view = camera->WorldToViewportPoint(player->GetTransform()->Position());
+            EXPECT_TRUE(view.x > 0.1f && view.x < 0.9f && view.y > 0.1f && view.y < 0.9f)
+                << "the character left the view, at " << view.x << ", " << view.y;
+        } else {
+            EXPECT_FLOAT_EQ(camera->orthographicSize, opening);
+        }
+    }
+}
+
 }  // namespace
