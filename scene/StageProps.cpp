@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/DirectionalLight.h"
 #include "game/core/Game.h"
@@ -31,6 +32,54 @@ constexpr float kRoomHeight = 2.7f;
 constexpr float kOfficeLeftX = kRoomsLeftX + kRoomSpacing * kRooms;
 constexpr float kOfficeWidth = 2.6f;
 constexpr float kOfficeHeight = 3.3f;
+
+// Parts put together into one mesh per material: the building and the sign stand still for the
+// whole stage, so each is a handful of objects for the drawer to gather instead of a hundred.
+class MergedParts {
+public:
+    void Add(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& material,
+             const Vector3& at, const Vector3& scale, const Vector3& eulerDegrees = Vector3(0.0f)) {
+        Batch& batch = For(material);
+        const engine::Quaternion turn = engine::Euler(eulerDegrees);
+        const auto first = static_cast<std::uint32_t>(batch.vertices.size());
+        const std::vector<Vector3>& normals = mesh->Normals();
+        for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
+            batch.vertices.push_back(at + turn * (mesh->Vertices()[i] * scale));
+            const Vector3 normal = i < normals.size() ? normals[i] : Vector3(0.0f, 1.0f, 0.0f);
+            batch.normals.push_back(engine::Normalized(turn * (normal / scale)));
+        }
+        for (const std::uint32_t index : mesh->GetTriangles()) batch.triangles.push_back(first + index);
+    }
+
+    // One part under `parent` per material, named `name` and the material's name.
+    void Build(GameObject& parent, const std::string& name) {
+        for (Batch& batch : _batches) {
+            auto mesh = std::make_shared<engine::Mesh>(name + batch.material->name);
+            mesh->SetVertices(std::move(batch.vertices));
+            mesh->SetNormals(std::move(batch.normals));
+            mesh->SetTriangles(std::move(batch.triangles));
+            mesh->RecalculateBounds();
+            AddPart(parent, name + batch.material->name, mesh, batch.material, Vector3(0.0f), Vector3(1.0f));
+        }
+        _batches.clear();
+    }
+
+private:
+    struct Batch {
+        std::shared_ptr<engine::Material> material;
+        std::vector<Vector3> vertices;
+        std::vector<Vector3> normals;
+        std::vector<std::uint32_t> triangles;
+    };
+    Batch& For(const std::shared_ptr<engine::Material>& material) {
+        for (Batch& batch : _batches) {
+            if (batch.material == material) return batch;
+        }
+        _batches.push_back(Batch{material, {}, {}, {}});
+        return _batches.back();
+    }
+    std::vector<Batch> _batches;
+};
 
 // --- letters and numbers built from bars ------------------------------------------------------
 
@@ -70,9 +119,9 @@ std::vector<Stroke> Glyph(char c) {
     }
 }
 
-// `text` in bars of `material`, `height` tall, centred on `centre` (local to `parent`), facing
-// -z: the way the stage's camera looks at it.
-void AddBarText(GameObject& parent, std::string_view text, const Vector3& centre, float height,
+// `text` in bars of `material`, `height` tall, centred on `centre`, facing -z: the way the
+// stage's camera looks at it.
+void AddBarText(MergedParts& parts, std::string_view text, const Vector3& centre, float height,
                 const StageLooks& looks, const std::shared_ptr<engine::Material>& material) {
     const float unit = height / 6.0f;
     const float bar = 1.1f * unit;
@@ -86,8 +135,8 @@ void AddBarText(GameObject& parent, std::string_view text, const Vector3& centre
             const float length = std::sqrt(dx * dx + dy * dy);
             const Vector3 middle(left + (s.x0 + s.x1) * 0.5f * unit,
                                  centre.y - height / 2.0f + (s.y0 + s.y1) * 0.5f * unit, centre.z);
-            AddPart(parent, std::string("Letter") + text[i], looks.cube, material, middle,
-                    Vector3(length + bar, bar, 0.05f), Vector3(0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f));
+            parts.Add(looks.cube, material, middle, Vector3(length + bar, bar, 0.05f),
+                      Vector3(0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f));
         }
     }
 }
@@ -122,64 +171,53 @@ protected:
 
 // --- the building -----------------------------------------------------------------------------
 
-void AddRoomFront(GameObject& building, const StageLooks& looks, float left, int number) {
+void AddRoomFront(MergedParts& parts, const StageLooks& looks, float left, int number) {
     const float door = left + 0.75f;
     const float window = left + 1.65f;
     const float z = kFrontZ;
-    AddPart(building, "DoorFrame", looks.cube, looks.frame, Vector3(door, 1.0f, z - 0.01f),
-            Vector3(1.0f, 2.0f, 0.04f));
-    AddPart(building, "Door", looks.cube, looks.wall, Vector3(door, 0.95f, z - 0.04f),
-            Vector3(0.8f, 1.9f, 0.04f));
-    AddPart(building, "NumberPlate", looks.roundedCube, looks.frame, Vector3(door, 1.5f, z - 0.08f),
-            Vector3(0.34f, 0.42f, 0.04f));
-    AddBarText(building, std::to_string(number), Vector3(door, 1.5f, z - 0.11f), 0.3f, looks, looks.hair);
-    AddPart(building, "Knob", looks.lowSphere, looks.vipSuit, Vector3(door + 0.28f, 0.95f, z - 0.08f),
-            Vector3(0.1f));
-    AddPart(building, "WindowFrame", looks.cube, looks.frame, Vector3(window, 1.45f, z - 0.01f),
-            Vector3(0.95f, 0.85f, 0.04f));
-    AddPart(building, "Window", looks.cube, looks.glass, Vector3(window, 1.45f, z - 0.04f),
-            Vector3(0.8f, 0.7f, 0.04f));
-    AddPart(building, "Sill", looks.cube, looks.frame, Vector3(window, 1.0f, z - 0.1f),
-            Vector3(1.05f, 0.07f, 0.16f));
+    parts.Add(looks.cube, looks.frame, Vector3(door, 1.0f, z - 0.01f), Vector3(1.0f, 2.0f, 0.04f));
+    parts.Add(looks.cube, looks.wall, Vector3(door, 0.95f, z - 0.04f), Vector3(0.8f, 1.9f, 0.04f));
+    parts.Add(looks.cube, looks.frame, Vector3(door, 1.45f, z - 0.08f), Vector3(0.46f, 0.62f, 0.04f));
+    AddBarText(parts, std::to_string(number), Vector3(door, 1.45f, z - 0.11f), 0.44f, looks, looks.hair);
+    parts.Add(looks.lowSphere, looks.vipSuit, Vector3(door + 0.28f, 0.95f, z - 0.08f), Vector3(0.1f));
+    parts.Add(looks.cube, looks.frame, Vector3(window, 1.45f, z - 0.01f), Vector3(0.95f, 0.85f, 0.04f));
+    parts.Add(looks.cube, looks.glass, Vector3(window, 1.45f, z - 0.04f), Vector3(0.8f, 0.7f, 0.04f));
+    parts.Add(looks.cube, looks.frame, Vector3(window, 1.0f, z - 0.1f), Vector3(1.05f, 0.07f, 0.16f));
     // A wall lamp between the door and the window.
-    AddPart(building, "WallLamp", looks.lowSphere, looks.lampLight, Vector3(left + 1.2f, 2.2f, z - 0.1f),
-            Vector3(0.2f));
+    parts.Add(looks.lowSphere, looks.lampLight, Vector3(left + 1.2f, 2.2f, z - 0.1f), Vector3(0.2f));
 }
 
 void BuildBuilding(const StageLooks& looks) {
     GameObject* building = MakeProp("MotelBuilding", Vector3(0.0f));
+    MergedParts parts;
     const float roomsWidth = kRoomSpacing * kRooms;
     const float roomsMiddle = kRoomsLeftX + roomsWidth / 2.0f;
-    AddPart(*building, "Rooms", looks.cube, looks.facade,
-            Vector3(roomsMiddle, kRoomHeight / 2.0f, kFrontZ + 0.15f),
-            Vector3(roomsWidth, kRoomHeight, 0.3f));
-    AddPart(*building, "Base", looks.cube, looks.wallTrim, Vector3(roomsMiddle, 0.1f, kFrontZ - 0.01f),
-            Vector3(roomsWidth, 0.2f, 0.06f));
+    parts.Add(looks.cube, looks.facade, Vector3(roomsMiddle, kRoomHeight / 2.0f, kFrontZ + 0.15f),
+              Vector3(roomsWidth, kRoomHeight, 0.3f));
+    parts.Add(looks.cube, looks.wallTrim, Vector3(roomsMiddle, 0.1f, kFrontZ - 0.01f),
+              Vector3(roomsWidth, 0.2f, 0.06f));
     for (int i = 0; i < kRooms; ++i)
-        AddRoomFront(*building, looks, kRoomsLeftX + kRoomSpacing * static_cast<float>(i), i + 1);
+        AddRoomFront(parts, looks, kRoomsLeftX + kRoomSpacing * static_cast<float>(i), i + 1);
     // The roof's edge over the doors: a sloping band with a white fascia under its lip.
-    AddPart(*building, "Roof", looks.cube, looks.roof,
-            Vector3(roomsMiddle, kRoomHeight + 0.25f, kFrontZ + 0.05f),
-            Vector3(roomsWidth + 0.3f, 0.14f, 1.0f), Vector3(-25.0f, 0.0f, 0.0f));
-    AddPart(*building, "Fascia", looks.cube, looks.frame,
-            Vector3(roomsMiddle, kRoomHeight + 0.04f, kFrontZ - 0.4f),
-            Vector3(roomsWidth + 0.3f, 0.12f, 0.06f));
+    parts.Add(looks.cube, looks.roof, Vector3(roomsMiddle, kRoomHeight + 0.25f, kFrontZ + 0.05f),
+              Vector3(roomsWidth + 0.3f, 0.14f, 1.0f), Vector3(-25.0f, 0.0f, 0.0f));
+    parts.Add(looks.cube, looks.frame, Vector3(roomsMiddle, kRoomHeight + 0.04f, kFrontZ - 0.4f),
+              Vector3(roomsWidth + 0.3f, 0.12f, 0.06f));
 
     // The office at the road's end: taller, glass at its front, its name over the door.
     const float office = kOfficeLeftX + kOfficeWidth / 2.0f;
-    AddPart(*building, "Office", looks.cube, looks.facade,
-            Vector3(office, kOfficeHeight / 2.0f, kFrontZ + 0.15f),
-            Vector3(kOfficeWidth, kOfficeHeight, 0.3f));
-    AddPart(*building, "OfficeTrim", looks.cube, looks.wall,
-            Vector3(office, kOfficeHeight - 0.1f, kFrontZ - 0.02f),
-            Vector3(kOfficeWidth + 0.1f, 0.2f, 0.08f));
-    AddPart(*building, "OfficeDoor", looks.cube, looks.glass, Vector3(office - 0.55f, 1.0f, kFrontZ - 0.03f),
-            Vector3(0.9f, 2.0f, 0.04f));
-    AddPart(*building, "OfficeWindow", looks.cube, looks.glass,
-            Vector3(office + 0.65f, 1.3f, kFrontZ - 0.03f), Vector3(0.9f, 1.2f, 0.04f));
-    AddPart(*building, "OfficeBoard", looks.roundedCube, looks.signBoard,
-            Vector3(office, 2.6f, kFrontZ - 0.05f), Vector3(2.2f, 0.55f, 0.06f));
-    AddBarText(*building, "OFFICE", Vector3(office, 2.6f, kFrontZ - 0.1f), 0.3f, looks, looks.frame);
+    parts.Add(looks.cube, looks.facade, Vector3(office, kOfficeHeight / 2.0f, kFrontZ + 0.15f),
+              Vector3(kOfficeWidth, kOfficeHeight, 0.3f));
+    parts.Add(looks.cube, looks.wall, Vector3(office, kOfficeHeight - 0.1f, kFrontZ - 0.02f),
+              Vector3(kOfficeWidth + 0.1f, 0.2f, 0.08f));
+    parts.Add(looks.cube, looks.glass, Vector3(office - 0.55f, 1.0f, kFrontZ - 0.03f),
+              Vector3(0.9f, 2.0f, 0.04f));
+    parts.Add(looks.cube, looks.glass, Vector3(office + 0.65f, 1.3f, kFrontZ - 0.03f),
+              Vector3(0.9f, 1.2f, 0.04f));
+    parts.Add(looks.roundedCube, looks.signBoard, Vector3(office, 2.6f, kFrontZ - 0.05f),
+              Vector3(2.2f, 0.55f, 0.06f));
+    AddBarText(parts, "OFFICE", Vector3(office, 2.6f, kFrontZ - 0.1f), 0.3f, looks, looks.frame);
+    parts.Build(*building, "Building");
     // The stage's lights stand in the open: a blob under the whole building would only darken
     // the lobby's edge.
     WithoutShadows(*building);
@@ -189,25 +227,26 @@ void BuildBuilding(const StageLooks& looks) {
 // arrow of bulbs under it that points down to the entrance.
 void BuildSign(const StageLooks& looks) {
     GameObject* sign = MakeProp("MotelSign", Vector3(16.6f, 0.0f, 10.4f));
+    MergedParts parts;
     for (const float x : {-1.4f, 1.4f}) {
-        AddPart(*sign, "Post", looks.lowCylinder, looks.metal, Vector3(x, 2.6f, 0.0f),
-                Vector3(0.22f, 5.2f, 0.22f));
+        parts.Add(looks.lowCylinder, looks.metal, Vector3(x, 2.6f, 0.0f), Vector3(0.22f, 5.2f, 0.22f));
     }
-    AddPart(*sign, "Board", looks.roundedCube, looks.motelSign, Vector3(0.0f, 4.7f, 0.0f),
-            Vector3(4.6f, 1.5f, 0.25f));
-    AddPart(*sign, "Rim", looks.cube, looks.neon, Vector3(0.0f, 4.7f, 0.03f), Vector3(4.8f, 1.7f, 0.1f));
-    AddBarText(*sign, "MOTEL", Vector3(0.0f, 4.7f, -0.15f), 0.9f, looks, looks.neon);
+    parts.Add(looks.roundedCube, looks.motelSign, Vector3(0.0f, 4.7f, 0.0f), Vector3(4.6f, 1.5f, 0.25f));
+    parts.Add(looks.cube, looks.neon, Vector3(0.0f, 4.7f, 0.03f), Vector3(4.8f, 1.7f, 0.1f));
+    AddBarText(parts, "MOTEL", Vector3(0.0f, 4.7f, -0.15f), 0.9f, looks, looks.neon);
     // The arrow: a yellow bar with a tip, dotted with bulbs, slanting down towards the lobby.
-    GameObject* arrow = AddChild(*sign, "Arrow", Vector3(-0.3f, 3.3f, -0.05f));
-    arrow->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, -12.0f));
-    AddPart(*arrow, "Shaft", looks.cube, looks.goalCounter, Vector3(0.3f, 0.0f, 0.0f),
-            Vector3(3.0f, 0.45f, 0.12f));
-    AddPart(*arrow, "Tip", looks.cube, looks.goalCounter, Vector3(-1.25f, 0.0f, 0.0f),
-            Vector3(0.75f, 0.75f, 0.12f), Vector3(0.0f, 0.0f, 45.0f));
+    const Vector3 arrowAt(-0.3f, 3.3f, -0.05f);
+    const engine::Quaternion slant = engine::Euler(0.0f, 0.0f, -12.0f);
+    parts.Add(looks.cube, looks.goalCounter, arrowAt + slant * Vector3(0.3f, 0.0f, 0.0f),
+              Vector3(3.0f, 0.45f, 0.12f), Vector3(0.0f, 0.0f, -12.0f));
+    parts.Add(looks.cube, looks.goalCounter, arrowAt + slant * Vector3(-1.25f, 0.0f, 0.0f),
+              Vector3(0.75f, 0.75f, 0.12f), Vector3(0.0f, 0.0f, 33.0f));
     for (int i = 0; i < 6; ++i) {
-        AddPart(*arrow, "Bulb", looks.lowSphere, looks.lampLight,
-                Vector3(1.5f - 0.5f * static_cast<float>(i), 0.0f, -0.08f), Vector3(0.16f));
+        parts.Add(looks.lowSphere, looks.lampLight,
+                  arrowAt + slant * Vector3(1.5f - 0.5f * static_cast<float>(i), 0.0f, -0.08f),
+                  Vector3(0.16f));
     }
+    parts.Build(*sign, "Sign");
 }
 
 // --- about the lobby --------------------------------------------------------------------------
@@ -250,7 +289,9 @@ void BuildLobbyProps(const StageLooks& looks) {
     AddPart(*ice, "Body", looks.roundedCube, looks.ice, Vector3(0.0f, 0.6f, 0.0f),
             Vector3(0.95f, 1.2f, 0.65f));
     AddPart(*ice, "Door", looks.cube, looks.metal, Vector3(0.0f, 0.45f, -0.32f), Vector3(0.6f, 0.35f, 0.04f));
-    AddBarText(*ice, "ICE", Vector3(0.0f, 0.95f, -0.34f), 0.24f, looks, looks.vending);
+    MergedParts letters;
+    AddBarText(letters, "ICE", Vector3(0.0f, 0.95f, -0.34f), 0.24f, looks, looks.vending);
+    letters.Build(*ice, "Ice");
 
     // A luggage cart by the office door, with two cases on it.
     GameObject* cart = MakeProp("LuggageCart", Vector3(11.9f, 0.0f, 9.75f));
