@@ -33,13 +33,22 @@ constexpr float kOfficeLeftX = kRoomsLeftX + kRoomSpacing * kRooms;
 constexpr float kOfficeWidth = 2.6f;
 constexpr float kOfficeHeight = 3.3f;
 
-// Parts put together into one mesh per material: the building and the sign stand still for the
-// whole stage, so each is a handful of objects for the drawer to gather instead of a hundred.
+// Parts put together into few meshes: the building and the sign stand still for the whole stage,
+// so each is a few objects for the drawer to gather and a few calls to draw instead of a
+// hundred. The lit parts of fixed colour share one mesh that carries their colours per vertex
+// (under a white material); the unlit ones, and the stage's accent (painted at the stage's start),
+// keep a mesh per material.
 class MergedParts {
 public:
+    explicit MergedParts(const StageLooks& looks)
+        : _painted(std::make_shared<engine::Material>("Lit", "Painted")), _accent(looks.wall) {}
+
     void Add(const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& material,
              const Vector3& at, const Vector3& scale, const Vector3& eulerDegrees = Vector3(0.0f)) {
-        Batch& batch = For(material);
+        const bool bake = material->Shader() == "Lit" && material != _accent;
+        Batch& batch = For(bake ? _painted : material);
+        const engine::Color32 colour =
+            engine::ToColor32(bake ? material->GetColor() : engine::Color::White());
         const engine::Quaternion turn = engine::Euler(eulerDegrees);
         const auto first = static_cast<std::uint32_t>(batch.vertices.size());
         const std::vector<Vector3>& normals = mesh->Normals();
@@ -47,16 +56,18 @@ public:
             batch.vertices.push_back(at + turn * (mesh->Vertices()[i] * scale));
             const Vector3 normal = i < normals.size() ? normals[i] : Vector3(0.0f, 1.0f, 0.0f);
             batch.normals.push_back(engine::Normalized(turn * (normal / scale)));
+            batch.colours.push_back(colour);
         }
         for (const std::uint32_t index : mesh->GetTriangles()) batch.triangles.push_back(first + index);
     }
 
-    // One part under `parent` per material, named `name` and the material's name.
+    // One part under `parent` per batch, named `name` and the batch's material's name.
     void Build(GameObject& parent, const std::string& name) {
         for (Batch& batch : _batches) {
             auto mesh = std::make_shared<engine::Mesh>(name + batch.material->name);
             mesh->SetVertices(std::move(batch.vertices));
             mesh->SetNormals(std::move(batch.normals));
+            mesh->SetColors32(std::move(batch.colours));
             mesh->SetTriangles(std::move(batch.triangles));
             mesh->RecalculateBounds();
             AddPart(parent, name + batch.material->name, mesh, batch.material, Vector3(0.0f), Vector3(1.0f));
@@ -69,15 +80,18 @@ private:
         std::shared_ptr<engine::Material> material;
         std::vector<Vector3> vertices;
         std::vector<Vector3> normals;
+        std::vector<engine::Color32> colours;
         std::vector<std::uint32_t> triangles;
     };
     Batch& For(const std::shared_ptr<engine::Material>& material) {
         for (Batch& batch : _batches) {
             if (batch.material == material) return batch;
         }
-        _batches.push_back(Batch{material, {}, {}, {}});
+        _batches.push_back(Batch{material, {}, {}, {}, {}});
         return _batches.back();
     }
+    std::shared_ptr<engine::Material> _painted;
+    std::shared_ptr<engine::Material> _accent;
     std::vector<Batch> _batches;
 };
 
@@ -189,7 +203,7 @@ void AddRoomFront(MergedParts& parts, const StageLooks& looks, float left, int n
 
 void BuildBuilding(const StageLooks& looks) {
     GameObject* building = MakeProp("MotelBuilding", Vector3(0.0f));
-    MergedParts parts;
+    MergedParts parts(looks);
     const float roomsWidth = kRoomSpacing * kRooms;
     const float roomsMiddle = kRoomsLeftX + roomsWidth / 2.0f;
     parts.Add(looks.cube, looks.facade, Vector3(roomsMiddle, kRoomHeight / 2.0f, kFrontZ + 0.15f),
@@ -227,7 +241,7 @@ void BuildBuilding(const StageLooks& looks) {
 // arrow of bulbs under it that points down to the entrance.
 void BuildSign(const StageLooks& looks) {
     GameObject* sign = MakeProp("MotelSign", Vector3(16.6f, 0.0f, 10.4f));
-    MergedParts parts;
+    MergedParts parts(looks);
     for (const float x : {-1.4f, 1.4f}) {
         parts.Add(looks.lowCylinder, looks.metal, Vector3(x, 2.6f, 0.0f), Vector3(0.22f, 5.2f, 0.22f));
     }
@@ -289,7 +303,7 @@ void BuildLobbyProps(const StageLooks& looks) {
     AddPart(*ice, "Body", looks.roundedCube, looks.ice, Vector3(0.0f, 0.6f, 0.0f),
             Vector3(0.95f, 1.2f, 0.65f));
     AddPart(*ice, "Door", looks.cube, looks.metal, Vector3(0.0f, 0.45f, -0.32f), Vector3(0.6f, 0.35f, 0.04f));
-    MergedParts letters;
+    MergedParts letters(looks);
     AddBarText(letters, "ICE", Vector3(0.0f, 0.95f, -0.34f), 0.24f, looks, looks.vending);
     letters.Build(*ice, "Ice");
 
