@@ -325,10 +325,10 @@ void BuildLobbyProps(const StageLooks& looks) {
     AddPart(*cart, "SmallCase", looks.roundedCube, looks.backpack, Vector3(0.2f, 0.9f, 0.0f),
             Vector3(0.4f, 0.32f, 0.26f));
 
-    // Plants at the lobby's corners and by the office, lamps on either side of the footbridge
-    // and at the lobby's far end.
+    // Plants along the lobby's back edge and by the office (clear of the assistants' pads at the
+    // storeroom's side), lamps on either side of the footbridge and at the lobby's far end.
     for (const Vector3& at : {Vector3(-12.5f, 0.0f, 8.7f), Vector3(12.6f, 0.0f, 8.9f),
-                              Vector3(2.75f, 0.0f, 9.75f), Vector3(-12.5f, 0.0f, 3.7f)}) {
+                              Vector3(2.75f, 0.0f, 9.75f), Vector3(-1.2f, 0.0f, 8.85f)}) {
         AddPlant(*MakeProp("Plant", at), looks, Vector3(0.0f), 1.0f);
     }
     for (const Vector3& at :
