@@ -1,5 +1,7 @@
 #include "scene/StageLooks.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSource.h"
@@ -14,25 +16,47 @@ namespace {
 
 using engine::Color;
 
-// Light, warm colours that read well from the tilted camera; each stage gets its own set so
-// the player sees that a new stage has begun.
-constexpr Color kFieldColors[] = {
-    {0.94f, 0.88f, 0.77f}, {0.86f, 0.90f, 0.95f}, {0.95f, 0.87f, 0.86f},
-    {0.88f, 0.94f, 0.86f}, {0.94f, 0.92f, 0.82f},
-};
-constexpr Color kCasherColors[] = {
-    {0.86f, 0.36f, 0.31f}, {0.31f, 0.56f, 0.80f}, {0.95f, 0.64f, 0.26f},
-    {0.45f, 0.70f, 0.46f}, {0.60f, 0.46f, 0.76f},
-};
-constexpr Color kGroundColors[] = {
-    {0.62f, 0.80f, 0.55f}, {0.86f, 0.79f, 0.62f}, {0.56f, 0.76f, 0.73f},
-    {0.72f, 0.71f, 0.82f}, {0.78f, 0.74f, 0.70f},
+// Each stage's set, after the state it stands in: a honey floor on a brick-red carpet among green
+// lawns (Maine), pale blue on navy by the prairie (Illinois), cream on plum in the red desert
+// (Utah), mint on pine bark among pines (Minnesota), warm white on slate among mossy lawns
+// (Washington). Floors are light, corridors a step darker, the grass saturated, the partitions
+// (and the doors and rugs) the stage's accent. No corridor is the blue of the stream.
+const std::vector<StagePalette> kPalettes = {
+    {{0.96f, 0.84f, 0.62f},
+     {0.70f, 0.38f, 0.34f},
+     {0.46f, 0.72f, 0.36f},
+     {0.30f, 0.56f, 0.66f},
+     {0.86f, 0.30f, 0.28f}},
+    {{0.86f, 0.92f, 0.98f},
+     {0.30f, 0.36f, 0.58f},
+     {0.84f, 0.70f, 0.44f},
+     {0.86f, 0.44f, 0.32f},
+     {0.28f, 0.52f, 0.86f}},
+    {{0.98f, 0.90f, 0.80f},
+     {0.58f, 0.38f, 0.64f},
+     {0.86f, 0.56f, 0.36f},
+     {0.24f, 0.60f, 0.58f},
+     {0.22f, 0.58f, 0.78f}},
+    {{0.90f, 0.97f, 0.88f},
+     {0.62f, 0.40f, 0.30f},
+     {0.30f, 0.62f, 0.42f},
+     {0.30f, 0.50f, 0.78f},
+     {0.86f, 0.34f, 0.30f}},
+    {{0.96f, 0.93f, 0.84f},
+     {0.36f, 0.40f, 0.46f},
+     {0.46f, 0.66f, 0.36f},
+     {0.82f, 0.38f, 0.46f},
+     {0.60f, 0.42f, 0.78f}},
 };
 
 // Parts thinner than this lie flat on the floor.
 constexpr float kFlatHeight = 0.15f;
 
 }  // namespace
+
+const std::vector<StagePalette>& StagePalettes() {
+    return kPalettes;
+}
 
 std::shared_ptr<engine::Material> FlatMaterial(const std::string& name, const Color& color) {
     auto material = std::make_shared<engine::Material>("Lit", name);
@@ -51,15 +75,18 @@ std::shared_ptr<const StageLooks> StageLooks::Make() {
     looks->sphere = PrimitiveMesh::Sphere(0.5f, 16, 8);
     looks->capsule = PrimitiveMesh::Capsule(0.5f, 2.0f, 16, 4);
     looks->plane = PrimitiveMesh::Plane(engine::Vector2(1.0f, 1.0f), 1);
+    looks->lowSphere = PrimitiveMesh::Sphere(0.5f, 8, 5);
+    looks->lowCylinder = PrimitiveMesh::Cylinder(0.5f, 1.0f, 10);
 
-    for (std::size_t i = 0; i < std::size(kFieldColors); ++i) {
+    for (std::size_t i = 0; i < kPalettes.size(); ++i) {
         const std::string stage = std::to_string(i + 1);
-        looks->fieldByStage.push_back(FlatMaterial("Field" + stage, kFieldColors[i]));
-        looks->casherByStage.push_back(FlatMaterial("Casher" + stage, kCasherColors[i]));
-        looks->groundByStage.push_back(FlatMaterial("Ground" + stage, kGroundColors[i]));
+        looks->fieldByStage.push_back(FlatMaterial("Field" + stage, kPalettes[i].field));
+        looks->casherByStage.push_back(FlatMaterial("Casher" + stage, kPalettes[i].casher));
+        looks->groundByStage.push_back(FlatMaterial("Ground" + stage, kPalettes[i].ground));
     }
 
-    looks->wall = FlatMaterial("Wall", {0.98f, 0.95f, 0.89f});
+    looks->corridor = FlatMaterial("Corridor", kPalettes.front().corridor);
+    looks->wall = FlatMaterial("Wall", kPalettes.front().wall);
     looks->wallTrim = FlatMaterial("WallTrim", {0.55f, 0.40f, 0.32f});
     looks->wood = FlatMaterial("Wood", {0.72f, 0.54f, 0.37f});
     looks->lockedFloor = FlatMaterial("LockedFloor", {1.0f, 1.0f, 1.0f, 0.35f});
@@ -113,7 +140,32 @@ std::shared_ptr<const StageLooks> StageLooks::Make() {
     looks->signMark = FlatMaterial("SignMark", {1.0f, 1.0f, 1.0f});
     looks->cueBalloon = std::make_shared<engine::Material>("Unlit", "CueBalloon");
     looks->cueBalloon->SetColor({1.0f, 1.0f, 1.0f});
+
+    looks->water = FlatMaterial("Water", {0.35f, 0.62f, 0.86f});
+    looks->facade = FlatMaterial("Facade", {0.98f, 0.90f, 0.76f});
+    looks->roof = FlatMaterial("Roof", {0.70f, 0.30f, 0.24f});
+    looks->glass = FlatMaterial("Glass", {0.55f, 0.80f, 0.92f});
+    looks->frame = FlatMaterial("Frame", {1.0f, 0.99f, 0.96f});
+    looks->motelSign = FlatMaterial("MotelSign", {0.84f, 0.20f, 0.22f});
+    looks->neon = std::make_shared<engine::Material>("Unlit", "Neon");
+    looks->neon->SetColor({1.0f, 0.93f, 0.55f});
+    looks->leaves = FlatMaterial("Leaves", {0.26f, 0.66f, 0.32f});
+    looks->pot = FlatMaterial("Pot", {0.80f, 0.46f, 0.30f});
+    looks->metal = FlatMaterial("Metal", {0.42f, 0.44f, 0.48f});
+    looks->lampLight = std::make_shared<engine::Material>("Unlit", "LampLight");
+    looks->lampLight->SetColor({1.0f, 0.94f, 0.72f});
+    looks->asphalt = FlatMaterial("Asphalt", {0.38f, 0.38f, 0.41f});
+    looks->stripe = FlatMaterial("Stripe", {0.98f, 0.97f, 0.92f});
+    looks->vending = FlatMaterial("Vending", {0.20f, 0.46f, 0.82f});
+    looks->ice = FlatMaterial("Ice", {0.88f, 0.95f, 1.0f});
     return looks;
+}
+
+void StageLooks::PaintStage(int stageIndex) const {
+    const auto last = static_cast<int>(kPalettes.size()) - 1;
+    const StagePalette& palette = kPalettes[static_cast<std::size_t>(std::clamp(stageIndex, 0, last))];
+    corridor->SetColor(palette.corridor);
+    wall->SetColor(palette.wall);
 }
 
 engine::GameObject* AddChild(engine::GameObject& parent, std::string name, const engine::Vector3& position) {

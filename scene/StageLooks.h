@@ -15,6 +15,21 @@ class Mesh;
 
 namespace scene {
 
+// The colours of one stage's surfaces, which lie side by side: the rooms' floor (the areas and
+// the selling point), the corridor (the lobby in front of the first room and the storeroom by
+// the shelves), the grass round the motel, the rooms' partitions and the cashier's counter. Each
+// stage has a set of its own; neighbours differ in lightness or clearly in hue, so that the
+// player tells them apart at a glance.
+struct StagePalette {
+    engine::Color field;
+    engine::Color corridor;
+    engine::Color ground;
+    engine::Color wall;
+    engine::Color casher;
+};
+// One per stage, in stage order (a stage past the last wears the last one's).
+const std::vector<StagePalette>& StagePalettes();
+
 // The first look of the motel: a handful of shared primitive meshes and flat-coloured
 // materials that every object of the stage is put together from. Made once per scene load and
 // shared by the scene and its templates, so a thousand pooled items cost one mesh and one
@@ -29,6 +44,9 @@ struct StageLooks {
     std::shared_ptr<engine::Mesh> sphere;
     std::shared_ptr<engine::Mesh> capsule;  // 1 wide, 2 tall
     std::shared_ptr<engine::Mesh> plane;    // 1 x 1, facing up
+    // Coarse shapes for the props, which are many and small: leaves, lamp shades, pots.
+    std::shared_ptr<engine::Mesh> lowSphere;
+    std::shared_ptr<engine::Mesh> lowCylinder;
 
     // Floor of the central areas and the selling point, cashier counter and ground, per stage
     // index. The scene's defaults are the first stage's.
@@ -36,6 +54,9 @@ struct StageLooks {
     std::vector<std::shared_ptr<engine::Material>> casherByStage;
     std::vector<std::shared_ptr<engine::Material>> groundByStage;
 
+    // The corridor's floor and the partitions: one material each, painted with the stage's
+    // colours by PaintStage.
+    std::shared_ptr<engine::Material> corridor;
     std::shared_ptr<engine::Material> wall;
     std::shared_ptr<engine::Material> wallTrim;
     std::shared_ptr<engine::Material> wood;
@@ -80,6 +101,26 @@ struct StageLooks {
     std::shared_ptr<engine::Material> binOpening;
     std::shared_ptr<engine::Material> signMark;
     std::shared_ptr<engine::Material> cueBalloon;
+    std::shared_ptr<engine::Material> water;  // the stream in the front yard
+    // The motel's building, its sign and the props (scene/StageProps).
+    std::shared_ptr<engine::Material> facade;
+    std::shared_ptr<engine::Material> roof;
+    std::shared_ptr<engine::Material> glass;
+    std::shared_ptr<engine::Material> frame;
+    std::shared_ptr<engine::Material> motelSign;
+    std::shared_ptr<engine::Material> neon;  // unlit: the sign's letters and bulbs glow
+    std::shared_ptr<engine::Material> leaves;
+    std::shared_ptr<engine::Material> pot;
+    std::shared_ptr<engine::Material> metal;
+    std::shared_ptr<engine::Material> lampLight;  // unlit
+    std::shared_ptr<engine::Material> asphalt;
+    std::shared_ptr<engine::Material> stripe;
+    std::shared_ptr<engine::Material> vending;
+    std::shared_ptr<engine::Material> ice;
+
+    // Paints the materials the stage's set-up does not swap (the corridor and the partitions)
+    // with the colours of the stage at `stageIndex` (from 0).
+    void PaintStage(int stageIndex) const;
 };
 
 // A child of `parent` named `name` that shows `mesh` in `material`, placed (local position and

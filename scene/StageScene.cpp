@@ -73,6 +73,7 @@
 #include "scene/StageLooks.h"
 #include "scene/StageMoneyLooks.h"
 #include "scene/StagePanels.h"
+#include "scene/StageProps.h"
 #include "scene/StageTemplates.h"
 
 namespace scene {
@@ -275,8 +276,7 @@ CustomerMove* BuildGuestRoad(const StageLooks& looks) {
                 Vector3(0.0f, 1.4f, z), Vector3(0.3f, 2.8f, 0.3f));
     }
     for (engine::Transform* post : gate->GetTransform()->Children()) Solid(post->GetGameObject());
-    AddPart(*gate, "Sign", looks.roundedCube, looks.signBoard, Vector3(0.0f, 3.0f, 0.0f),
-            Vector3(0.25f, 0.9f, 4.8f));
+    // The motel's name stands on its tall sign by the road (scene/StageProps.cpp).
     return customerMove;
 }
 
@@ -734,8 +734,7 @@ Interface BuildInterface(Game& game) {
 // side a garden with a raised deck that stairs lead up to. Fences close the lot.
 void BuildFrontYard(const StageLooks& looks) {
     GameObject* yard = MakeObject("FrontYard", Vector3(0.0f));
-    auto water = std::make_shared<engine::Material>("Lit", "Water");
-    water->SetColor(engine::Color(0.35f, 0.62f, 0.86f));
+    const auto& water = looks.water;
 
     // The stream, with low curbs on its banks. Over each curb stands an invisible rail on a layer
     // of its own: the character on the ground meets it, on the bridge it passes over.
@@ -955,6 +954,7 @@ void BuildStageScene() {
     const Interface ui = BuildInterface(*game);
     player->GetComponent<PlayerMove>()->joystick = ui.joystick;
     BuildFrontYard(*looks);
+    BuildStageProps(looks, *game);
     BuildTutorial(*looks, ui, *cashier);
     // Development builds only: the debug menu's button over the HUD, the play timer, the zoom.
     BuildDebugTools(*ui.canvas, cameras.main, cameras.facilityFocus);

@@ -45,6 +45,7 @@
 #include "scene/StageBalloons.h"
 #include "scene/StageLooks.h"
 #include "scene/StageMoneyLooks.h"
+#include "scene/StageProps.h"
 
 namespace scene {
 namespace {
@@ -121,6 +122,7 @@ void BuildCentralArea(GameObject& root, const StageLooks& looks) {
                     Vector3(0.26f, 0.06f, length + 0.1f));
         }
     }
+    AddAreaProps(*models.complete, looks);
     WithoutBlobShadows(root);
 }
 
@@ -190,6 +192,7 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
     for (int pattern = 0; pattern < 3; ++pattern)
         bed->yogosiModels.push_back(AddDirtyLook(*bedObject, looks, pattern));
     AddWantedItemBalloon(*bedObject, looks);
+    AddBedProps(*models.complete, looks);
     WithoutBlobShadows(root);
 }
 

@@ -717,6 +717,10 @@ struct GlRenderer::Impl {
             look.lightDirection = sun->GetTransform()->Forward();
             look.lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,
                                     sun->color.b * sun->intensity, 1.0f);
+            if (sun->ambient) {
+                look.skyColor = sun->skyColor;
+                look.groundColor = sun->groundColor;
+            }
         }
         ++frame;
         stats.drawCalls = 0;

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ShadowGroups.h"
+#include "engine/render/gl/DirectionalLight.h"
 #include "engine/render/gl/Screenshot.h"
 #include "tests/engine/render/gl/GlDriverLeaks.h"
 #include "tests/engine/render/gl/GlSceneFixture.h"
@@ -128,6 +129,44 @@ TEST_F(GlRendererTest, QuadsShowTheirFrontOnly) {
     const Color32 blue(0, 0, 255);
     EXPECT_GT(Count(0, 0, width / 2, height, [&](Color32 c) { return Near(c, blue); }), 200);
     EXPECT_EQ(Count(width / 2, 0, width, height, [&](Color32 c) { return Near(c, blue); }), 0);
+}
+
+TEST_F(GlRendererTest, ASunLightsTheSceneWithItsColourAndItsOwnSkyWhenItBringsOne) {
+    // A white floor seen from above, lit by a sun straight overhead: a face turned to the sky
+    // gets the sky's ambient and the whole of the sunlight.
+    struct Case {
+        const char* what;
+        bool ambient;
+        Color sun;
+        Color want;
+    };
+    const Color sky(0.30f, 0.20f, 0.10f);
+    const Color lookSky(0.56f, 0.56f, 0.60f);
+    const Case cases[] = {
+        {"the sun's own sky, a dark sun", true, Color(0, 0, 0), sky},
+        {"the sun's own sky and a reddish sun", true, Color(0.5f, 0.2f, 0.0f), Color(0.8f, 0.4f, 0.1f)},
+        {"the look's sky, a dark sun", false, Color(0, 0, 0), lookSky},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEngine({});
+        SetUp();
+        Plain();
+        renderer->look.skyColor = lookSky;
+        MakeCamera({0, 6, -0.01f}, {0, 0, 0});
+        MakeShape("floor", PrimitiveMesh::Plane({8, 8}, 1), Color(1, 1, 1), {0, 0, 0}, true);
+        auto* sunObject = engine::GameObject::Create("sun");
+        sunObject->GetTransform()->SetForward(Vector3(0, -1, 0));
+        auto* sun = sunObject->AddComponent<engine::DirectionalLight>();
+        sun->color = c.sun;
+        sun->intensity = 1.0f;
+        sun->ambient = c.ambient;
+        sun->skyColor = sky;
+        Draw();
+        EXPECT_TRUE(Near(At(width / 2, height / 2), engine::ToColor32(c.want)))
+            << int(At(width / 2, height / 2).r) << " " << int(At(width / 2, height / 2).g) << " "
+            << int(At(width / 2, height / 2).b);
+    }
 }
 
 TEST_F(GlRendererTest, OutlineIsDarkAtTheSilhouetteOnly) {
