@@ -43,6 +43,7 @@
 #include "game/ui/LookAtMainCamera.h"
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
+#include "scene/StageBedCues.h"
 #include "scene/StageLooks.h"
 
 namespace scene {
@@ -189,6 +190,7 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
     for (int pattern = 0; pattern < 3; ++pattern)
         bed->yogosiModels.push_back(AddDirtyLook(*bedObject, looks, pattern));
     AddWantedItemBalloon(*bedObject, looks);
+    AddBedCleanCue(*bedObject);
     WithoutBlobShadows(root);
 }
 
@@ -262,6 +264,7 @@ engine::Template CustomerTemplate(const std::string& name, const Looks& looks,
         collider->SetHeight(1.7f);
         collider->SetCenter(Vector3(0.0f, 0.85f, 0.0f));
         CharacterLook::Build(root, *looks, scheme);
+        AddSleepCue(root);
         // Leaving, the guest melts away instead of blinking out.
         root.AddComponent<DissolveGhost>();
     });
