@@ -100,8 +100,8 @@ namespace cue_palette {
 constexpr Color night{0.30f, 0.36f, 0.78f};
 constexpr Color track{0.16f, 0.18f, 0.35f, 0.45f};
 constexpr Color face{1.0f, 1.0f, 1.0f, 0.92f};
-constexpr Color letter{0.98f, 0.98f, 1.0f};
-constexpr Color letterRim{0.20f, 0.24f, 0.55f, 0.95f};
+constexpr Color letter{0.26f, 0.32f, 0.80f};
+constexpr Color letterRim{1.0f, 1.0f, 1.0f, 0.95f};
 }  // namespace cue_palette
 
 }  // namespace
@@ -136,7 +136,7 @@ void AddBedCleanCue(GameObject& bedObject) {
     stars->useAutoRandomSeed = false;
     stars->startLifetime = engine::FloatRange(0.7f, 1.1f);
     stars->startSpeed = engine::FloatRange(3.0f, 5.0f);
-    stars->startSize = engine::FloatRange(0.35f, 0.6f);
+    stars->startSize = engine::FloatRange(0.45f, 0.75f);
     stars->startRotation = engine::FloatRange(0.0f, 90.0f);
     stars->angularVelocity = engine::FloatRange(-240.0f, 240.0f);
     stars->startColor = engine::ColorRange(Color(1.0f, 0.82f, 0.25f), Color(1.0f, 0.98f, 0.8f));
@@ -161,19 +161,21 @@ void AddBedCleanCue(GameObject& bedObject) {
 }
 
 void AddSleepCue(GameObject& guest) {
-    // A canvas pixel is a centimetre; the ring is 60 cm across, floating over the sleeper's bed
-    // where the wanted-item balloon shows once the bed is dirty.
+    // A canvas pixel is a centimetre; the ring is 90 cm across (the wanted-item balloon, which
+    // shows there once the bed is dirty, is 120), floating over the sleeper's bed.
     GameObject* root = AddChild(guest, "SleepCue", Vector3(0.0f, 2.3f, 0.0f));
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     engine::RectTransform::Ensure(*root)->SetSizeDelta(Vector2(200.0f, 120.0f));
+    // Placed once it has its rectangle, which starts out at the parent's origin.
+    root->GetTransform()->SetLocalPosition(Vector3(0.0f, 2.3f, 0.0f));
     root->GetTransform()->SetLocalScale(Vector3(0.01f));
 
     static const std::shared_ptr<engine::Sprite> disc = RoundSprite("SleepDisc", 0.0f);
-    static const std::shared_ptr<engine::Sprite> ring = RoundSprite("SleepRing", 0.68f);
-    CueImage(*root, "Face", disc, cue_palette::face, 60.0f);
-    CueImage(*root, "Track", ring, cue_palette::track, 60.0f);
-    engine::Image* timer = CueImage(*root, "Timer", ring, cue_palette::night, 60.0f);
+    static const std::shared_ptr<engine::Sprite> ring = RoundSprite("SleepRing", 0.62f);
+    CueImage(*root, "Face", disc, cue_palette::face, 90.0f);
+    CueImage(*root, "Track", ring, cue_palette::track, 90.0f);
+    engine::Image* timer = CueImage(*root, "Timer", ring, cue_palette::night, 90.0f);
     timer->type = engine::ImageType::Filled;
     timer->fillMethod = engine::FillMethod::Radial360;
     timer->fillOrigin = static_cast<int>(engine::Origin360::Top);
@@ -185,9 +187,9 @@ void AddSleepCue(GameObject& guest) {
     // Three letters rising from the ring's upper right, one after another.
     for (int i = 0; i < 3; ++i) {
         engine::RectTransform* rect =
-            CueRect(*root, "Z" + std::to_string(i + 1), Vector2(38.0f, 26.0f), Vector2(60.0f, 60.0f));
+            CueRect(*root, "Z" + std::to_string(i + 1), Vector2(58.0f, 40.0f), Vector2(80.0f, 80.0f));
         auto* text = rect->GetGameObject()->AddComponent<engine::Text>();
-        text->fontSize = 40.0f;
+        text->fontSize = 56.0f;
         text->fontStyle = engine::FontStyle::Bold;
         text->alignment = engine::TextAnchor::MiddleCenter;
         text->color = cue_palette::letter;

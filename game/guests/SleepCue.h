@@ -22,8 +22,8 @@ public:
     // One letter's rise, from the ring's side to its fade-out; the letters follow one another.
     static constexpr float kLetterSeconds = 1.8f;
     // How far a letter drifts (canvas pixels) up and out over its rise.
-    static constexpr float kLetterRise = 70.0f;
-    static constexpr float kLetterDrift = 30.0f;
+    static constexpr float kLetterRise = 90.0f;
+    static constexpr float kLetterDrift = 40.0f;
 
     // --- set in the template ---
     // The guest watched; the one on the same object when none is set.

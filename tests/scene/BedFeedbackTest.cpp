@@ -224,6 +224,10 @@ TEST_F(BedFeedbackTest, ASleeperShowsItsSleepRunningDownAndRisingZs) {
     GameObject* cue = Below(*guest->GetTransform(), "SleepCue")->GetGameObject();
     auto* timer = Below(*cue->GetTransform(), "Timer")->GetGameObject()->GetComponent<engine::Image>();
     ASSERT_NE(timer, nullptr);
+    // High over the middle of the bed, clear of the sleeper and of the bed's headboard.
+    const Vector3 over = cue->GetTransform()->Position() - bed->Position();
+    EXPECT_GT(over.y, 1.8f);
+    EXPECT_LT(std::hypot(over.x, over.z), 0.5f);
     std::vector<engine::Text*> letters;
     for (Transform* child : cue->GetTransform()->Children())
         if (auto* text = child->GetGameObject()->GetComponent<engine::Text>()) letters.push_back(text);
