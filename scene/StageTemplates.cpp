@@ -43,6 +43,7 @@
 #include "game/ui/LookAtMainCamera.h"
 #include "scene/CharacterLook.h"
 #include "scene/StageBalloons.h"
+#include "scene/StageBedCues.h"
 #include "scene/StageLooks.h"
 #include "scene/StageMoneyLooks.h"
 #include "scene/StageProps.h"
@@ -193,6 +194,7 @@ void BuildBed(GameObject& root, const StageLooks& looks) {
         bed->yogosiModels.push_back(AddDirtyLook(*bedObject, looks, pattern));
     AddWantedItemBalloon(*bedObject, looks);
     AddBedProps(*models.complete, looks);
+    AddBedCleanCue(*bedObject);
     WithoutBlobShadows(root);
 }
 
@@ -266,6 +268,7 @@ engine::Template CustomerTemplate(const std::string& name, const Looks& looks,
         collider->SetHeight(1.7f);
         collider->SetCenter(Vector3(0.0f, 0.85f, 0.0f));
         CharacterLook::Build(root, *looks, scheme);
+        AddSleepCue(root);
         // Leaving, the guest melts away instead of blinking out.
         root.AddComponent<DissolveGhost>();
     });

@@ -1,11 +1,13 @@
 #include "game/guests/Customer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
@@ -94,6 +96,11 @@ Bed* Customer::TargetBed() const {
     return _targetBed.Get();
 }
 
+float Customer::SleepSecondsLeft() const {
+    if (!_isSleeping) return 0.0f;
+    return std::max(0.0f, _wakeGameTime - engine::Time::GameTime());
+}
+
 void Customer::SetMovePositions(const BeforeMovePositions& beforeMovePositions,
                                 const AfterMovePositions& afterMovePositions,
                                 const ReturnMovePositions& returnMovePositions, Bed* bed) {
@@ -105,6 +112,7 @@ void Customer::SetMovePositions(const BeforeMovePositions& beforeMovePositions,
     _targetBed = bed;
     _isHeld = false;
     _isRecordingLook = false;
+    _isSleeping = false;
     _waitActiveObjectsCount = static_cast<int>(waitActiveObjects.size());
     _beforActionObjectsCount = static_cast<int>(beforActionObjects.size());
     _aftorActionObjectsCount = static_cast<int>(aftorActionObjects.size());
@@ -190,10 +198,14 @@ void Customer::AftorMove() {
     if (!_targetBed || !_hasRoutes) return;
     SetListActive(waitActiveObjects, _waitActiveObjectsCount, _targeItemTypeIndex, false);
     SetListActive(aftorActionObjects, _aftorActionObjectsCount, _targeItemTypeIndex, true);
+    // The wake-up's own due time, so that the sleep shown runs out with it.
+    _isSleeping = true;
+    _wakeGameTime = engine::Time::GameTime() + std::max(0.0f, _waitTime);
     Helper::DelayCall(*this, _waitTime, [this] { WakeUp(); });
 }
 
 void Customer::WakeUp() {
+    _isSleeping = false;
     if (Bed* bed = _targetBed.Get()) {
         // The draw for a VIP guest inside Dirty comes first, so a VIP sent by it was told the
         // bed's previous wanted item.

@@ -61,6 +61,10 @@ public:
     // A VIP standing beside its dirty bed.
     bool IsVipWaiting() const { return _isVipWaiting; }
     Bed* TargetBed() const;
+    // Lying on its bed for WaitTime, from the end of the walk in to waking up.
+    bool IsSleeping() const { return _isSleeping; }
+    // Seconds of sleep left (0 while awake), on the game clock that wakes it.
+    float SleepSecondsLeft() const;
 
     // The routes and the bed, before the walk.
     void SetMovePositions(const BeforeMovePositions& beforeMovePositions,
@@ -120,6 +124,8 @@ private:
     float _waitTime = 3.0f;
     bool _isVip = false;
     bool _isVipWaiting = false;
+    bool _isSleeping = false;
+    float _wakeGameTime = 0.0f;
     // The route itself keeps the guest standing (a VIP by its bed), so the end of an anger
     // must not set it walking.
     bool _isHeld = false;

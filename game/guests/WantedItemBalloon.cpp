@@ -48,9 +48,28 @@ void WantedItemBalloon::LateUpdate() {
     }
     if (_shownIndex < 0 || !balloon) return;
     Face();
+    engine::Transform* transform = balloon->GetTransform();
     const float phase = engine::Time::GameTime() * 2.0f * std::numbers::pi_v<float> / kBobSeconds;
-    balloon->GetTransform()->SetLocalPosition(_restPosition +
-                                              engine::Vector3(0.0f, kBobHeight * std::sin(phase), 0.0f));
+    transform->SetLocalPosition(_restPosition + engine::Vector3(0.0f, kBobHeight * std::sin(phase), 0.0f));
+    if (_refuseTime < 0.0f) return;
+    _refuseTime += engine::Time::DeltaTime();
+    if (_refuseTime >= kRefuseSeconds) {
+        _refuseTime = -1.0f;
+        return;
+    }
+    // Across the screen: the balloon faces the camera, so its own right is the screen's.
+    const float share = _refuseTime / kRefuseSeconds;
+    const float swing =
+        std::sin(2.0f * std::numbers::pi_v<float> * kRefuseSwings * share) * (1.0f - share) * (1.0f - share);
+    transform->SetPosition(transform->Position() + transform->Right() * (kRefuseDistance * swing));
+    transform->SetRotation(transform->Rotation() *
+                           engine::AngleAxis(-kRefuseRollDegrees * swing, engine::Vector3(0.0f, 0.0f, 1.0f)));
+}
+
+void WantedItemBalloon::Refuse() {
+    if (_shownIndex < 0 || !balloon) return;
+    _refuseTime = 0.0f;
+    ++_refusals;
 }
 
 void WantedItemBalloon::Face() {
@@ -86,6 +105,7 @@ void WantedItemBalloon::Hide() {
         if (icon) icon->SetActive(false);
     }
     _shownIndex = -1;
+    _refuseTime = -1.0f;
     if (!balloon || !balloon->ActiveSelf()) return;
     engine::Transform* transform = balloon->GetTransform();
     engine::Ref<engine::GameObject> target(balloon);

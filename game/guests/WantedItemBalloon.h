@@ -25,6 +25,11 @@ public:
     static constexpr float kBobSeconds = 1.6f;
     static constexpr float kShowSeconds = 0.15f;
     static constexpr float kHideSeconds = 0.1f;
+    // The "not this" shake: how long, how far out to each side, and how many times back and forth.
+    static constexpr float kRefuseSeconds = 0.5f;
+    static constexpr float kRefuseDistance = 0.25f;
+    static constexpr int kRefuseSwings = 3;
+    static constexpr float kRefuseRollDegrees = 12.0f;
 
     // --- set in the template ---
     // The bed watched; the bed on the same object when none is set.
@@ -41,6 +46,13 @@ public:
     void Hide();
     // The field-item index shown, -1 while hidden.
     int ShownIndex() const { return _shownIndex; }
+    // The character brought items and none of them is the wanted one: the balloon shakes its head
+    // once -- side to side across the screen, rocking, dying away. A shake under way starts over;
+    // a hidden balloon does nothing.
+    void Refuse();
+    bool IsRefusing() const { return _refuseTime >= 0.0f; }
+    // Shakes since the stage began.
+    int Refusals() const { return _refusals; }
 
 protected:
     void Start() override;
@@ -52,6 +64,8 @@ private:
     void Face();
 
     int _shownIndex = -1;
+    float _refuseTime = -1.0f;
+    int _refusals = 0;
     engine::Vector3 _restPosition{0.0f};
     engine::Ref<engine::Camera> _camera;
 };

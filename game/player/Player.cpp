@@ -30,6 +30,7 @@
 #include "game/guests/Bed.h"
 #include "game/guests/Customer.h"
 #include "game/guests/CustomerMove.h"
+#include "game/guests/WantedItemBalloon.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/PlayerMove.h"
 #include "game/sound/Sound.h"
@@ -375,7 +376,13 @@ void Player::ServeBed(engine::Collider& other) {
     Bed* bed = ComponentOf<Bed>(other);
     if (!bed || bed->IsBlank()) return;
     const ItemType target = bed->TargetItemType();
-    if (!CanPopItem(target, 1)) return;
+    if (!CanPopItem(target, 1)) {
+        // Come with items, none of them the wanted one: the bed's balloon shakes its head.
+        if (FieldItemTotal() > 0) {
+            if (auto* balloon = bed->GetComponent<WantedItemBalloon>()) balloon->Refuse();
+        }
+        return;
+    }
 
     Collectable* item = PopBackpack(target);
     AddStock(target, -1);
