@@ -28,8 +28,9 @@ constexpr bool kOrthographic = true;
 constexpr float kHalfHeight = 7.0f;
 // Perspective, when tried: a narrow lens from farther away.
 constexpr float kFieldOfView = 34.0f;
-// How far the camera stands from the character along its view.
-const float kDistance = kOrthographic ? 20.0f : kHalfHeight / std::tan(glm::radians(kFieldOfView) * 0.5f);
+// How far the camera stands from the character along its view: far enough that the lower edge of
+// the widest view (an upright phone's opening view, 50 m high) still starts above the ground.
+const float kDistance = kOrthographic ? 60.0f : kHalfHeight / std::tan(glm::radians(kFieldOfView) * 0.5f);
 
 // The working width of the motel: from the line of item servers (x -10.5) to the cashier
 // (x 10.5), with a little room. A wide screen shows it all at once; a phone held upright widens
