@@ -85,7 +85,12 @@ void MoneyCounterFit::Fit() {
     if (keepLeftOf && parent && keepLeftOf->GetGameObject()->ActiveInHierarchy()) {
         right = keepLeftOf->RectInParent().x - parent->Rect().x;
     }
-    const float room = parentWidth > 0.0f ? right - margin - clearance : 1e9f;
+    // On a wide screen the counter stands in the middle of the top edge, clear of the item
+    // shelves along the left of the view; upright, the top left keeps the most room for the sum.
+    const bool centred = width > height;
+    const float room = parentWidth <= 0.0f ? 1e9f
+                       : centred           ? 2.0f * (right - parentWidth * 0.5f - clearance)
+                                           : right - margin - clearance;
 
     engine::TextStyle style;
     style.font = money->font;
@@ -112,10 +117,12 @@ void MoneyCounterFit::Fit() {
 
     const float pillWidth = fixedUnits + textUnits;
     const float pillHeight = digitsUnits * kPillHeight;
-    rect->SetAnchors(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f));
+    const float anchorX = centred ? 0.5f : 0.0f;
+    rect->SetAnchors(Vector2(anchorX, 1.0f), Vector2(anchorX, 1.0f));
     rect->SetPivot(Vector2(0.5f));
     rect->SetSizeDelta(Vector2(pillWidth, pillHeight));
-    rect->SetAnchoredPosition(Vector2(margin + pillWidth * 0.5f, -(margin + pillHeight * 0.5f)));
+    rect->SetAnchoredPosition(
+        Vector2(centred ? 0.0f : margin + pillWidth * 0.5f, -(margin + pillHeight * 0.5f)));
     if (coin) {
         const float side = digitsUnits * kCoin;
         coin->SetAnchors(Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f));
@@ -131,9 +138,9 @@ void MoneyCounterFit::Fit() {
     }
     if (below) {
         const Vector2 size = below->SizeDelta();
-        below->SetAnchors(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f));
+        below->SetAnchors(Vector2(anchorX, 1.0f), Vector2(anchorX, 1.0f));
         below->SetPivot(Vector2(0.5f));
-        below->SetAnchoredPosition(Vector2(margin + size.x * 0.5f,
+        below->SetAnchoredPosition(Vector2(centred ? 0.0f : margin + size.x * 0.5f,
                                            -(margin + pillHeight + digitsUnits * kBelowGap + size.y * 0.5f)));
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 // The HUD's money counter sized for the screen it is on: a dark pill at the top left of the safe
-// area with a gold coin and the money in bold white digits with a dark rim. The digits (a "0" as
-// drawn) stand a share of the screen's height, more in landscape than in portrait, and the pill
-// hugs them; when the money grows too wide for the room left of the settings button the digits
-// shrink until it fits, so a long sum never runs under the coin or the button. The bar under
-// the counter follows its height.
+// area (the middle of the top edge on a wide screen) with a gold coin and the money in bold white digits with
+// a dark rim. The digits (a "0" as drawn) stand a share of the screen's height, more in landscape than in
+// portrait, and the pill hugs them; when the money grows too wide for the room left of the settings button
+// the digits shrink until it fits, so a long sum never runs under the coin or the button. The bar under the
+// counter follows its height.
 
 #include <cstdint>
 #include <string>
