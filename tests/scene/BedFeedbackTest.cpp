@@ -35,10 +35,7 @@ class BedFeedbackTest : public test::ShippedStageTest {
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        engine->LoadScene(scene::kStageScene);
-        RunFrames(2);
-        CloseStartPanel();
-        RunFrames(2);
+        OpenStagePlaying();
         game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
         player = GameObject::FindWithTag("Player")->GetComponent<Player>();
         away = player->GetTransform()->Position();
@@ -47,15 +44,8 @@ protected:
         ASSERT_FALSE(bed->IsBlank()) << "the first bed waits dirty at the start of stage 1";
     }
 
-    static Transform* Below(Transform& root, const std::string& name) {
-        for (Transform* child : root.Children()) {
-            if (child->GetGameObject()->Name() == name) return child;
-            if (Transform* found = Below(*child, name)) return found;
-        }
-        return nullptr;
-    }
     Transform& Part(const std::string& name) const {
-        Transform* part = Below(*bed->GetTransform(), name);
+        Transform* part = FindBelow(*bed->GetTransform(), name);
         EXPECT_NE(part, nullptr) << name;
         return part ? *part : *bed->GetTransform();
     }
@@ -209,7 +199,7 @@ TEST_F(BedFeedbackTest, ASleeperShowsItsSleepRunningDownAndRisingZs) {
         for (GameObject* object : GameObject::FindGameObjectsWithTag("Customer")) {
             auto* customer = object->GetComponent<Customer>();
             if (!customer || !object->ActiveInHierarchy() || customer->TargetBed() != bed) continue;
-            Transform* cue = Below(*object->GetTransform(), "SleepCue");
+            Transform* cue = FindBelow(*object->GetTransform(), "SleepCue");
             ASSERT_NE(cue, nullptr);
             if (customer->IsSleeping()) {
                 guest = customer;
@@ -221,8 +211,8 @@ TEST_F(BedFeedbackTest, ASleeperShowsItsSleepRunningDownAndRisingZs) {
     ASSERT_NE(guest, nullptr) << "no guest lay down within a minute";
     const float sleep = guest->WaitTime();
     ASSERT_GT(sleep, 1.0f);
-    GameObject* cue = Below(*guest->GetTransform(), "SleepCue")->GetGameObject();
-    auto* timer = Below(*cue->GetTransform(), "Timer")->GetGameObject()->GetComponent<engine::Image>();
+    GameObject* cue = FindBelow(*guest->GetTransform(), "SleepCue")->GetGameObject();
+    auto* timer = FindBelow(*cue->GetTransform(), "Timer")->GetGameObject()->GetComponent<engine::Image>();
     ASSERT_NE(timer, nullptr);
     // High over the middle of the bed, clear of the sleeper and of the bed's headboard.
     const Vector3 over = cue->GetTransform()->Position() - bed->Position();

@@ -48,10 +48,7 @@ protected:
         _data = test::TestTempPath("motel-money-feedback");
         std::filesystem::create_directories(_data);
         engine::Application::SetPersistentDataPath(_data);
-        engine->LoadScene(scene::kStageScene);
-        RunFrames(2);
-        CloseStartPanel();
-        RunFrames(2);
+        OpenStagePlaying();
         game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
         player = GameObject::FindWithTag("Player");
         GameObject* layer = GameObject::Find("CoinFlight");

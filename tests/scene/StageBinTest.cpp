@@ -27,22 +27,11 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-Transform* FindBelow(Transform& root, const std::string& name) {
-    for (Transform* child : root.Children()) {
-        if (child->GetGameObject()->Name() == name) return child;
-        if (Transform* found = FindBelow(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 class StageBinTest : public test::ShippedStageTest {
 protected:
     void SetUp() override {
         test::ShippedStageTest::SetUp();
-        engine->LoadScene(scene::kStageScene);
-        RunFrames(2);
-        CloseStartPanel();
-        RunFrames(2);
+        OpenStagePlaying();
         game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
         player = GameObject::FindWithTag("Player")->GetComponent<Player>();
     }

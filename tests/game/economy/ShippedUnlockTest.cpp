@@ -29,10 +29,7 @@ protected:
         _data = test::TestTempPath("motel-unlocks-shipped");
         std::filesystem::create_directories(_data);
         engine::Application::SetPersistentDataPath(_data);
-        engine->LoadScene(scene::kStageScene);
-        RunFrames(2);
-        CloseStartPanel();
-        RunFrames(2);
+        OpenStagePlaying();
         game = GameObject::FindWithTag("GameController")->GetComponent<Game>();
     }
     void TearDown() override {
