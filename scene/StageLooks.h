@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class Material;
 class Mesh;
+class Sprite;
 }  // namespace engine
 
 namespace scene {
@@ -143,5 +144,9 @@ void AddTriggerBox(engine::GameObject& object, const engine::Vector3& size, cons
 engine::GameObject* Solid(engine::GameObject* part);
 
 std::shared_ptr<engine::Material> FlatMaterial(const std::string& name, const engine::Color& color);
+
+// A gold coin with a darker rim and an inner ring, drawn once and shared: in front of a rising
+// "+N" and on every coin that flies to the money counter or into an unlock.
+std::shared_ptr<engine::Sprite> CoinSprite();
 
 }  // namespace scene

@@ -1,15 +1,12 @@
 #include "scene/StageMoneyLooks.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/Layer2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,6 +14,7 @@
 #include "game/economy/ContributionArea.h"
 #include "game/ui/CoinFlight.h"
 #include "game/ui/PlayerStockPanel.h"
+#include "scene/StageLooks.h"
 
 namespace scene {
 namespace {
@@ -32,41 +30,6 @@ constexpr float kCoinSize = 64.0f;
 constexpr float kRingUnitsPerMetre = 100.0f;
 constexpr float kRingShare = 0.82f;
 constexpr float kRingHeight = 0.075f;
-
-// A flying coin: a gold disc with a darker rim and a light glint at its upper left, so it
-// reads as a coin while it is small and moving. Drawn once and shared.
-std::shared_ptr<engine::Sprite> FlyingCoinSprite() {
-    static const std::shared_ptr<engine::Sprite> coin = [] {
-        constexpr int kSize = 48;
-        auto texture = std::make_shared<engine::Texture>("FlyingCoin", kSize, kSize);
-        std::vector<engine::Color32> pixels(static_cast<std::size_t>(kSize) * kSize,
-                                            engine::Color32(0, 0, 0, 0));
-        const engine::Color32 gold(255, 206, 58, 255);
-        const engine::Color32 rim(190, 120, 14, 255);
-        const engine::Color32 glint(255, 246, 200, 255);
-        const float outer = kSize * 0.5f - 1.0f;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const float dx = x + 0.5f - kSize * 0.5f;
-                const float dy = y + 0.5f - kSize * 0.5f;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                if (d > outer + 0.5f) continue;
-                engine::Color32 c = d > outer * 0.8f ? rim : gold;
-                const float gx = dx + outer * 0.35f;
-                const float gy = dy - outer * 0.35f;
-                if (gx * gx + gy * gy < outer * outer * 0.05f) c = glint;
-                c.a =
-                    static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(outer + 0.5f - d, 0.0f, 1.0f)));
-                pixels[static_cast<std::size_t>(y) * kSize + x] = c;
-            }
-        }
-        texture->SetPixels(std::move(pixels));
-        return std::make_shared<engine::Sprite>("FlyingCoin", texture,
-                                                engine::Rect{0.0f, 0.0f, float(kSize), float(kSize)},
-                                                engine::Vector2(0.5f));
-    }();
-    return coin;
-}
 
 engine::RectTransform* AddStretched(GameObject& parent, const char* name) {
     GameObject* object = GameObject::Create(name);
@@ -91,7 +54,7 @@ engine::Image* AddRing(GameObject& parent, const char* name, const engine::Color
 CoinFlight* AddCoinFlight(GameObject& hud, PlayerStockPanel& counter) {
     engine::RectTransform* layer = AddStretched(hud, "CoinFlight");
     auto* flight = layer->GetGameObject()->AddComponent<CoinFlight>();
-    const std::shared_ptr<engine::Sprite> sprite = FlyingCoinSprite();
+    const std::shared_ptr<engine::Sprite> sprite = CoinSprite();
     for (int i = 0; i < CoinFlight::kMaxCoins; ++i) {
         GameObject* object = GameObject::Create("FlyingCoin");
         object->GetTransform()->SetParent(layer->GetTransform(), false);

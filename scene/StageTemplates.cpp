@@ -20,7 +20,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -295,37 +294,6 @@ engine::Template BurstTemplate(const std::string& name, engine::Color color, int
         particles->maxParticles = count;
         particles->stopAction = engine::ParticleStopAction::Disable;
     });
-}
-
-// The coin in front of a rising "+N": a gold disc with a darker rim and an inner ring, drawn once
-// and shared by every copy of the effect.
-std::shared_ptr<engine::Sprite> CoinSprite() {
-    static const std::shared_ptr<engine::Sprite> coin = [] {
-        constexpr int kSize = 64;
-        auto texture = std::make_shared<engine::Texture>("Coin", kSize, kSize);
-        std::vector<engine::Color32> pixels(static_cast<std::size_t>(kSize) * kSize,
-                                            engine::Color32(0, 0, 0, 0));
-        const engine::Color32 gold(255, 204, 51, 255);
-        const engine::Color32 rim(196, 128, 16, 255);
-        const float outer = kSize * 0.5f - 1.0f;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const float dx = x + 0.5f - kSize * 0.5f;
-                const float dy = y + 0.5f - kSize * 0.5f;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                if (d > outer + 0.5f) continue;
-                const bool edge = d > outer * 0.82f || std::fabs(d - outer * 0.55f) < 1.6f;
-                engine::Color32 c = edge ? rim : gold;
-                c.a =
-                    static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(outer + 0.5f - d, 0.0f, 1.0f)));
-                pixels[static_cast<std::size_t>(y) * kSize + x] = c;
-            }
-        }
-        texture->SetPixels(std::move(pixels));
-        return std::make_shared<engine::Sprite>(
-            "Coin", texture, engine::Rect{0.0f, 0.0f, float(kSize), float(kSize)}, engine::Vector2(0.5f));
-    }();
-    return coin;
 }
 
 void BuildAddMoneyEffect(GameObject& root) {
