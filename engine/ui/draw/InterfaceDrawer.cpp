@@ -268,8 +268,17 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
     // Upright on the screen, each line starts on a whole pixel so its glyphs stay as crisp as
     // they were rasterised.
     const bool snap = !_worldPlane && matrix[0][1] == 0.0f && matrix[1][0] == 0.0f;
+    // The whole-pixel nudge of a quad's line (none when not upright), worked out once a line.
     int offsetLine = -1;
     Vector2 offset{0.0f};
+    auto lineOffset = [&](const TextLayout::Quad& quad) {
+        if (snap && quad.line != offsetLine) {
+            offsetLine = quad.line;
+            const Vector2 at = Apply(matrix, layout.Lines()[static_cast<std::size_t>(quad.line)].origin);
+            offset = Vector2(std::round(at.x), std::round(at.y)) - at;
+        }
+        return offset;
+    };
 
     // The outline first, so the letters lie over it: every glyph four times, once to each
     // diagonal side.
@@ -284,19 +293,13 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
             const Color32 effect32 = ToColor32(effect);
             for (const TextLayout::Quad& quad : layout.Quads()) {
                 if (quad.page < 0 || quad.page >= static_cast<int>(pages.size())) continue;
-                if (snap && quad.line != offsetLine) {
-                    offsetLine = quad.line;
-                    const Vector2 at =
-                        Apply(matrix, layout.Lines()[static_cast<std::size_t>(quad.line)].origin);
-                    offset = Vector2(std::round(at.x), std::round(at.y)) - at;
-                }
+                const Vector2 nudge = lineOffset(quad);
                 UseTexture(layer, pages[static_cast<std::size_t>(quad.page)]);
                 for (const Vector2& side : sides) {
                     EmitQuad(matrix, quad.min + side, quad.max + side, quad.uvMin, quad.uvMax, effect32,
-                             offset);
+                             nudge);
                 }
             }
-            offsetLine = -1;
         }
     }
 
@@ -309,25 +312,15 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
             const Color32 rim32 = ToColor32(rim);
             for (const TextLayout::Quad& quad : layout.Rims()) {
                 if (quad.page < 0 || quad.page >= static_cast<int>(pages.size())) continue;
-                if (snap && quad.line != offsetLine) {
-                    offsetLine = quad.line;
-                    const Vector2 at =
-                        Apply(matrix, layout.Lines()[static_cast<std::size_t>(quad.line)].origin);
-                    offset = Vector2(std::round(at.x), std::round(at.y)) - at;
-                }
+                const Vector2 nudge = lineOffset(quad);
                 UseTexture(layer, pages[static_cast<std::size_t>(quad.page)]);
-                EmitQuad(matrix, quad.min, quad.max, quad.uvMin, quad.uvMax, rim32, offset);
+                EmitQuad(matrix, quad.min, quad.max, quad.uvMin, quad.uvMax, rim32, nudge);
             }
-            offsetLine = -1;
         }
     }
 
     for (const TextLayout::Quad& quad : layout.Quads()) {
-        if (snap && quad.line != offsetLine) {
-            offsetLine = quad.line;
-            const Vector2 at = Apply(matrix, layout.Lines()[static_cast<std::size_t>(quad.line)].origin);
-            offset = Vector2(std::round(at.x), std::round(at.y)) - at;
-        }
+        const Vector2 nudge = lineOffset(quad);
         const TextRun& run = runs[static_cast<std::size_t>(quad.run)];
         // A <color> run takes its own colour; the label's alpha (the fade of a rising money
         // text) still applies to it.
@@ -338,7 +331,7 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
         if (quad.page >= 0) {
             if (quad.page >= static_cast<int>(pages.size())) continue;
             UseTexture(layer, pages[static_cast<std::size_t>(quad.page)]);
-            EmitQuad(matrix, quad.min, quad.max, quad.uvMin, quad.uvMax, ToColor32(color), offset);
+            EmitQuad(matrix, quad.min, quad.max, quad.uvMin, quad.uvMax, ToColor32(color), nudge);
             continue;
         }
         Vector2 uvMin, uvMax;
@@ -348,12 +341,12 @@ void InterfaceDrawer::DrawText(Layer2D& layer, const Text& text, const Matrix4x4
             UvOf(*sprite, uvMin, uvMax);
             UseTexture(layer, sprite->texture);
             EmitQuad(matrix, quad.min, quad.max, uvMin, uvMax, ToColor32({tint.r, tint.g, tint.b, color.a}),
-                     offset);
+                     nudge);
         } else {
             const Sprite& disc = *layer.CircleSprite();
             UvOf(disc, uvMin, uvMax);
             UseTexture(layer, disc.texture);
-            EmitQuad(matrix, quad.min, quad.max, uvMin, uvMax, ToColor32(color), offset);
+            EmitQuad(matrix, quad.min, quad.max, uvMin, uvMax, ToColor32(color), nudge);
         }
     }
 }
