@@ -10,10 +10,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "bench/support/DrawnFrames.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Core.h"
 #include "engine/render/Material.h"
@@ -92,12 +92,6 @@ void BuildStage() {
     });
 }
 
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
 void BM_FullStageFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GlContextSettings settings;
@@ -124,20 +118,9 @@ void BM_FullStageFrame(benchmark::State& state) {
             clock->Advance(1.0 / 60.0);
             engine.RunFrame();
         }
-        glFinish();
-        const double cpuBefore = ProcessCpuMs();
-        for (auto _ : state) {
-            clock->Advance(1.0 / 60.0);
-            engine.RunFrame();
-            // The software rasteriser works behind the calls: wait for the picture itself.
-            glFinish();
-        }
-        state.counters["cpu ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
+        bench::TimeDrawnFrames(state, engine, *clock, &renderer);
         state.counters["low detail"] = renderer.Stats().lowDetail;
         state.counters["outlined share"] = renderer.Stats().outlineShare;
-        state.counters["draw calls"] = renderer.Stats().drawCalls;
-        state.counters["instances"] = renderer.Stats().instances;
-        state.counters["culled"] = renderer.Stats().culled;
         renderer.Detach();
     }
     Screen::Reset();
@@ -168,13 +151,7 @@ void BM_EmptyFloorFrame(benchmark::State& state) {
                                             camera->GetTransform()->Forward() * 30.0f);
         camera->AddComponent<engine::Camera>()->orthographicSize = 9.0f;
         Put(nullptr, engine::PrimitiveMesh::Plane({40, 40}, 1), Look({0.9f, 0.8f, 0.65f}), {0, 0, 0});
-        const double cpuBefore = ProcessCpuMs();
-        for (auto _ : state) {
-            clock->Advance(1.0 / 60.0);
-            engine.RunFrame();
-            glFinish();
-        }
-        state.counters["cpu ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
+        bench::TimeDrawnFrames(state, engine, *clock);
         renderer.Detach();
     }
     engine::Screen::Reset();

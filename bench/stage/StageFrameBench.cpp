@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/support/DrawnFrames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
 #include "engine/render/gl/GlContext.h"
@@ -26,12 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 void BM_ShippedStageFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -64,17 +58,7 @@ void BM_ShippedStageFrame(benchmark::State& state) {
             clock->Advance(1.0 / 60.0);
             engine.RunFrame();
         }
-        glFinish();
-        const double cpuBefore = ProcessCpuMs();
-        for (auto _ : state) {
-            clock->Advance(1.0 / 60.0);
-            engine.RunFrame();
-            glFinish();
-        }
-        state.counters["cpu ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
-        state.counters["draw calls"] = renderer.Stats().drawCalls;
-        state.counters["instances"] = renderer.Stats().instances;
-        state.counters["culled"] = renderer.Stats().culled;
+        bench::TimeDrawnFrames(state, engine, *clock, &renderer);
         renderer.Detach();
     }
     engine::Screen::Reset();
