@@ -24,6 +24,7 @@
 #include "game/ui/FadeWhenPlayerUnder.h"
 #include "game/ui/LookAtMainCamera.h"
 #include "game/ui/SmoothScaler.h"
+#include "scene/StageCamera.h"
 #include "scene/StageLooks.h"
 #include "scene/StageTemplates.h"
 
@@ -36,7 +37,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 // The stage camera's tilt, which the balloons face; they follow the main camera from then on.
-const Vector3 kCameraAngles{50.0f, 0.0f, 0.0f};
+const Vector3 kCameraAngles{kStageCameraTilt, 0.0f, 0.0f};
 // One canvas pixel is a centimetre: a one-row balloon is 2.4 m wide, readable at the stage
 // camera's 14 m of view height.
 constexpr float kMetresPerPixel = 0.01f;
@@ -316,12 +317,12 @@ namespace {
 void BuildBalloonShowcase() {
     const std::shared_ptr<const StageLooks> looks = StageLooks::Make();
 
-    // The stage camera: 50 degrees down, orthographic size 7, from where it follows the player.
+    // The stage camera as a wide window has it: as steep, orthographic size 7, looking at the focus.
     const Vector3 focus(0.0f, 0.0f, 1.0f);
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag(engine::Camera::kMainCameraTag);
-    cameraObject->GetTransform()->SetPosition(focus + Vector3(0.0f, 15.3f, -12.9f));
     cameraObject->GetTransform()->SetEulerAngles(kCameraAngles);
+    cameraObject->GetTransform()->SetPosition(focus - cameraObject->GetTransform()->Forward() * 30.0f);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = 7.0f;
