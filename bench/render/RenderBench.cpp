@@ -93,21 +93,8 @@ void BuildStage() {
 }
 
 void BM_FullStageFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GlContextSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    std::string error;
-    // MOTEL_GL=es times the phones' drawing path.
-    if (!GlApiFromEnvironment(settings.api, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto context = GlContext::Open(settings, error);
-    if (!context) {
-        state.SkipWithError(("no off-screen GL context: " + error).c_str());
-        return;
-    }
+    auto context = bench::OpenOffscreenContext(state);
+    if (!context) return;
     {
         auto clock = std::make_shared<ManualClock>();
         Engine engine(EngineSettings{clock});
@@ -131,12 +118,7 @@ BENCHMARK(BM_FullStageFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 namespace {
 void BM_EmptyFloorFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::GlContextSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    std::string error;
-    auto context = engine::GlContext::Open(settings, error);
+    auto context = bench::OpenOffscreenContext(state);
     if (!context) return;
     {
         auto clock = std::make_shared<engine::ManualClock>();

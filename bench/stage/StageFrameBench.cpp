@@ -28,16 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_ShippedStageFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::GlContextSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    std::string error;
-    auto context = engine::GlContext::Open(settings, error);
-    if (!context) {
-        state.SkipWithError(("no off-screen GL context: " + error).c_str());
-        return;
-    }
+    auto context = bench::OpenOffscreenContext(state);
+    if (!context) return;
     const fs::path data = fs::temp_directory_path() / ("motel-frame-bench-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
